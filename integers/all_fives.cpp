@@ -1,0 +1,28 @@
+// all_fives: is every decimal digit of n a 5?
+//
+// The digits are examined from the last one; the first digit that is not
+// 5 gives the answer NE. The number 0 has no digits to examine, so
+// nothing contradicts it and the answer is DA.
+#include <cstdio>
+
+int main()
+{
+    unsigned n;
+
+    std::printf(" Upisi nenegativni broj n: ");
+    if (std::scanf("%u", &n) != 1) {
+        std::fprintf(stderr, "Greska: nije upisan nenegativni cijeli broj.\n");
+        return 1;
+    }
+    std::printf("\n n = %u\n", n);
+
+    while (n != 0) {
+        if (n % 10 != 5) {
+            std::printf(" Odgovor je NE\n");
+            return 0;
+        }
+        n = n / 10;
+    }
+    std::printf(" Odgovor je DA\n");
+    return 0;
+}

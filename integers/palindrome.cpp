@@ -1,0 +1,29 @@
+// palindrome: do the decimal digits of n read the same backwards?
+//
+// The number with the digits of n in reverse order is built digit by digit
+// and compared with n. Unsigned arithmetic wraps modulo 2^32, so the reverse
+// of a large ten-digit n wraps around; such an n is never a palindrome,
+// and a wrapped reverse never equals n, so the answer stays right.
+#include <cstdio>
+
+int main()
+{
+    unsigned n;
+
+    std::printf(" Upisi nenegativni broj n: ");
+    if (std::scanf("%u", &n) != 1) {
+        std::fprintf(stderr, "Greska: nije upisan nenegativni cijeli broj.\n");
+        return 1;
+    }
+    std::printf(" Broj = %u\n", n);
+
+    unsigned obrnuti = 0;
+    unsigned ostatak = n;
+    while (ostatak > 0) {
+        obrnuti = obrnuti * 10 + ostatak % 10;
+        ostatak = ostatak / 10;
+    }
+
+    std::printf(" Palindrom = %u\n", obrnuti == n ? 1u : 0u);
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The case tables: for every program, what it is given on standard input
+// and exactly what it must write to standard output, and with which exit
+// status it must end. The test harness runs every case; the demonstration
+// runs the first case of every table, so that is the program's sample.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Case {
+    std::string name;    // letters, digits and '_' only
+    std::string input;   // standard input, byte for byte
+    std::string output;  // the whole standard output, prompt included
+    int status = 0;      // 1: the read failed, a message went to standard error
+    bool slow = false;   // about 2^31 loop steps: labelled slow
+};
+
+struct ProgramCases {
+    std::string program;
+    std::vector<Case> cases;
+};
+
+// Marks a case that loops about 2^31 times.
+inline constexpr bool slow = true;
+// Exit status of a program whose read failed.
+inline constexpr int failed_read = 1;
+
+std::vector<ProgramCases> integer_cases();
+std::vector<ProgramCases> array_cases();
+std::vector<ProgramCases> formatted_io_cases();
+std::vector<ProgramCases> arithmetic_cases();
+
+// All tables, in the order of the suite's list of programs.
+const std::vector<ProgramCases>& case_tables();

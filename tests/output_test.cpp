@@ -1,0 +1,90 @@
+// Runs every case of the case tables against the built programs: the exact
+// standard output, the exit status, and what goes to standard error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "run_program.hpp"
+#include "visible_text.hpp"
+
+namespace {
+
+struct ProgramCase {
+    const std::string* program;
+    const Case* c;
+};
+
+std::vector<ProgramCase> cases_where(bool slow_ones)
+{
+    std::vector<ProgramCase> chosen;
+    for (const ProgramCases& table : case_tables()) {
+        for (const Case& c : table.cases) {
+            if (c.slow == slow_ones)
+                chosen.push_back({&table.program, &c});
+        }
+    }
+    return chosen;
+}
+
+// How a failure names the case.
+void PrintTo(const ProgramCase& param, std::ostream* os)
+{
+    *os << *param.program << ", case " << param.c->name;
+}
+
+std::string case_name(const testing::TestParamInfo<ProgramCase>& info)
+{
+    return *info.param.program + "__" + info.param.c->name;
+}
+
+class Output : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(Output, MatchesTable)
+{
+    const Case& c = *GetParam().c;
+    RunResult run = run_program(*GetParam().program, c.input);
+
+    ASSERT_TRUE(run.exited()) << describe_end(run) << "\nstandard error:\n" << run.err;
+    EXPECT_EQ(run.status, c.status) << "standard error:\n" << run.err;
+    std::string difference = describe_difference(c.output, run.out);
+    EXPECT_TRUE(difference.empty()) << difference;
+
+    if (c.status == 0) {
+        EXPECT_EQ(run.err, "") << "a successful run writes nothing to standard error";
+    } else {
+        // One line of plain ASCII text: Croatian without diacritics.
+        bool one_line = !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
+        bool plain = std::all_of(run.err.begin(), run.err.end(),
+                                 [](char ch) { return ch == '\n' || (ch >= ' ' && ch <= '~'); });
+        EXPECT_TRUE(one_line && plain) << "expected one line on standard error, got:\n"
+                                       << visible(run.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Everyday, Output, testing::ValuesIn(cases_where(false)), case_name);
+INSTANTIATE_TEST_SUITE_P(Slow, Output, testing::ValuesIn(cases_where(true)), case_name);
+
+// The tables cover the programs of the build, in the same order.
+TEST(CaseTables, CoverEveryProgramOfTheBuild)
+{
+    std::vector<std::string> built;
+    std::string list = SUITE_PROGRAMS;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t comma = std::min(list.find(',', start), list.size());
+        built.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::vector<std::string> tabled;
+    for (const ProgramCases& table : case_tables()) {
+        tabled.push_back(table.program);
+        EXPECT_FALSE(table.cases.empty()) << table.program;
+        EXPECT_FALSE(table.cases.front().slow) << table.program << ": the sample must be quick";
+    }
+    EXPECT_EQ(built, tabled);
+}
+
+}  // namespace

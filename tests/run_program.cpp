@@ -1,0 +1,162 @@
+#include "run_program.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + " failed: " + std::strerror(errno));
+}
+
+// Everything written to the file, from the start.
+std::string read_all(std::FILE* file)
+{
+    std::string text;
+    std::fflush(file);
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    return text;
+}
+
+// Writes the whole input unless the program stops reading (it may end
+// before the input does) or the deadline passes.
+void write_input(int fd, std::string_view input, Clock::time_point deadline)
+{
+    while (!input.empty() && Clock::now() < deadline) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 10) <= 0)
+            continue;
+        ssize_t n = ::write(fd, input.data(), input.size());
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n < 0)
+            return;  // EPIPE: the program has closed its input
+        input.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Waits for the program to end until the deadline; true if it ended.
+bool wait_until(pid_t pid, int& wait_status, Clock::time_point deadline)
+{
+    for (;;) {
+        pid_t r = ::waitpid(pid, &wait_status, WNOHANG);
+        if (r == pid)
+            return true;
+        check(r == 0 || errno == EINTR, "waitpid");
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct Setup {
+    Setup()
+    {
+        // A program that closes its input early must not kill the harness.
+        std::signal(SIGPIPE, SIG_IGN);
+        // In a sanitizer build, a finding ends the program by a signal, which no
+        // expected exit status can be mistaken for. Settings given from outside stay.
+        ::setenv("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1", 0);
+        ::setenv("UBSAN_OPTIONS", "abort_on_error=1:halt_on_error=1:print_stacktrace=1", 0);
+    }
+};
+
+}  // namespace
+
+std::string program_path(std::string_view program)
+{
+    return std::string(SUITE_BIN_DIR) + "/" + std::string(program);
+}
+
+RunResult run_program(std::string_view program, std::string_view input, const RunOptions& options)
+{
+    static const Setup setup;
+
+    const std::string path = program_path(program);
+    const Clock::time_point deadline = Clock::now() + options.timeout;
+
+    int in[2];
+    check(::pipe2(in, O_CLOEXEC) == 0, "pipe2");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    check(out != nullptr && err != nullptr, "tmpfile");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+    posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
+
+    std::string argv0 = path;
+    char* argv[] = {argv0.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    if (spawned != 0) {
+        ::close(in[1]);
+        std::fclose(out);
+        std::fclose(err);
+        errno = spawned;
+        check(false, ("starting " + path).c_str());
+    }
+
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    write_input(in[1], input, deadline);
+
+    RunResult run;
+    int wait_status = 0;
+    bool ended = false;
+    if (options.hold_input_open.count() > 0) {
+        ended = wait_until(pid, wait_status, Clock::now() + options.hold_input_open);
+        run.ended_with_input_open = ended;
+    }
+    ::close(in[1]);
+    if (!ended)
+        ended = wait_until(pid, wait_status, deadline);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &wait_status, 0);
+        run.timed_out = true;
+    } else if (WIFSIGNALED(wait_status)) {
+        run.signal = WTERMSIG(wait_status);
+    } else {
+        run.status = WEXITSTATUS(wait_status);
+    }
+
+    run.out = read_all(out);
+    run.err = read_all(err);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+std::string describe_end(const RunResult& run)
+{
+    if (run.timed_out)
+        return "no end: killed after the time limit";
+    if (run.signal != 0)
+        return "ended by signal " + std::to_string(run.signal) + " (" + strsignal(run.signal) + ")";
+    return "exit status " + std::to_string(run.status);
+}
