@@ -1,0 +1,28 @@
+// array_search: linear search for a typed value in a fixed array.
+//
+// The elements are compared with the value in order, from index 0; the
+// first equal element ends the search. Only when all seven have been
+// compared is the value reported missing.
+#include <cstdio>
+
+int main()
+{
+    const int n = 7;
+    const int x[n] = {42, 12, 55, 94, 18, 44, 67};
+    int broj;
+
+    std::printf("\n Upisi broj koji trazis u polju\n");
+    if (std::scanf("%d", &broj) != 1) {
+        std::fprintf(stderr, "Greska: nije upisan cijeli broj.\n");
+        return 1;
+    }
+
+    for (int i = 0; i < n; i++) {
+        if (x[i] == broj) {
+            std::printf(" Nasao x[%d] = %d\n", i, x[i]);
+            return 0;
+        }
+    }
+    std::printf(" U polju x nema elementa %d\n", broj);
+    return 0;
+}

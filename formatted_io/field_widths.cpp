@@ -1,0 +1,13 @@
+// field_widths: a field width only pads, it never cuts.
+//
+// 54321 has 5 decimal digits (padded to 10), 6 octal digits (wider than
+// the width 5, printed whole) and 4 hexadecimal digits (padded to 5).
+#include <cstdio>
+
+int main()
+{
+    int broj = 54321;
+
+    std::printf("%10d,%5o,%5x\n", broj, broj, broj);
+    return 0;
+}

@@ -1,0 +1,20 @@
+// mixed_input: a real number, a character and an integer in one read.
+//
+// "%lg" and "%d" skip white space before their number; "%c" skips nothing
+// and takes the very next character, a blank or a line end included.
+#include <cstdio>
+
+int main()
+{
+    double x;
+    char c;
+    int i;
+
+    if (std::scanf("%lg%c%d", &x, &c, &i) != 3) {
+        std::fprintf(stderr, "Greska: nisu upisani broj, znak i cijeli broj.\n");
+        return 1;
+    }
+
+    std::printf("x = %g, c = '%c', i = %d\n", x, c, i);
+    return 0;
+}
