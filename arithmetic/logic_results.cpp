@@ -1,0 +1,14 @@
+// logic_results: three results fixed in the program, one a line.
+#include <cstdio>
+
+int main()
+{
+    const int rezultat_1 = 1;
+    const int rezultat_2 = 0;
+    const int rezultat_3 = 0;
+
+    std::printf("rezultat = %d\n", rezultat_1);
+    std::printf("rezultat = %d\n", rezultat_2);
+    std::printf("rezultat = %d\n", rezultat_3);
+    return 0;
+}

@@ -1,0 +1,66 @@
+// short_circuit: how || and && evaluate their operands.
+//
+// The left operand comes first; || stops at a true one and && at a false
+// one, and the right operand is then never evaluated. An operand v++ adds
+// 1 to v only when it is evaluated, so the values of a, b and c after an
+// expression show which operands ran. && binds more tightly than ||:
+// a++ || b++ && c++ means a++ || (b++ && c++). Both tables evaluate
+// each row from the same starting values.
+#include <cstdio>
+
+// The compiler suggests parentheses around && inside ||; the expressions
+// are written without them on purpose, as the headers print them.
+#pragma GCC diagnostic ignored "-Wparentheses"
+
+int main()
+{
+    int a, b, c, x, y;
+
+    std::printf("\n");
+    std::printf("  x = a++ || b++ && c++;  y = b++ && c++ || a++;\n");
+    std::printf("\n");
+    std::printf("  a  b  c   x   a  b  c   y   a  b  c\n");
+    std::printf(" ------------------------------------\n");
+    for (int a0 = 0; a0 <= 1; a0++) {
+        for (int b0 = 0; b0 <= 1; b0++) {
+            for (int c0 = 0; c0 <= 1; c0++) {
+                a = a0;
+                b = b0;
+                c = c0;
+                std::printf("  %d  %d  %d", a, b, c);
+                x = a++ || b++ && c++;
+                std::printf("   %d   %d  %d  %d", x, a, b, c);
+                a = a0;
+                b = b0;
+                c = c0;
+                y = b++ && c++ || a++;
+                std::printf("   %d   %d  %d  %d\n", y, a, b, c);
+            }
+        }
+    }
+
+    std::printf("\n");
+    std::printf("\n");
+    std::printf("  x = a++ && b++ || c++;  y = b++ && a++ || c++;\n");
+    std::printf("\n");
+    std::printf("  a  b  c   x   a  b  c   y   a  b  c\n");
+    std::printf(" ------------------------------------\n");
+    for (int a0 = 0; a0 <= 1; a0++) {
+        for (int b0 = 0; b0 <= 1; b0++) {
+            for (int c0 = 0; c0 <= 1; c0++) {
+                a = a0;
+                b = b0;
+                c = c0;
+                std::printf("  %d  %d  %d", a, b, c);
+                x = a++ && b++ || c++;
+                std::printf("   %d   %d  %d  %d", x, a, b, c);
+                a = a0;
+                b = b0;
+                c = c0;
+                y = b++ && a++ || c++;
+                std::printf("   %d   %d  %d  %d\n", y, a, b, c);
+            }
+        }
+    }
+    return 0;
+}
