@@ -1,5 +1,6 @@
 #include "run_program.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,16 +59,24 @@ void write_input(int fd, std::string_view input, Clock::time_point deadline)
 }
 
 // Waits for the program to end until the deadline; true if it ended.
-bool wait_until(pid_t pid, int& wait_status, Clock::time_point deadline)
+// A pidfd becomes readable when the process ends, so poll() can wait for
+// that with a time limit; where there is none, waitpid is asked in turn.
+bool wait_until(pid_t pid, int pidfd, int& wait_status, Clock::time_point deadline)
 {
     for (;;) {
         pid_t r = ::waitpid(pid, &wait_status, WNOHANG);
         if (r == pid)
             return true;
         check(r == 0 || errno == EINTR, "waitpid");
-        if (Clock::now() >= deadline)
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 
@@ -122,6 +132,7 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
         check(false, ("starting " + path).c_str());
     }
 
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     ::fcntl(in[1], F_SETFL, O_NONBLOCK);
     write_input(in[1], input, deadline);
 
@@ -129,12 +140,12 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
     int wait_status = 0;
     bool ended = false;
     if (options.hold_input_open.count() > 0) {
-        ended = wait_until(pid, wait_status, Clock::now() + options.hold_input_open);
+        ended = wait_until(pid, pidfd, wait_status, Clock::now() + options.hold_input_open);
         run.ended_with_input_open = ended;
     }
     ::close(in[1]);
     if (!ended)
-        ended = wait_until(pid, wait_status, deadline);
+        ended = wait_until(pid, pidfd, wait_status, deadline);
     if (!ended) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &wait_status, 0);
@@ -144,6 +155,8 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
     } else {
         run.status = WEXITSTATUS(wait_status);
     }
+    if (pidfd >= 0)
+        ::close(pidfd);
 
     run.out = read_all(out);
     run.err = read_all(err);
