@@ -30,10 +30,12 @@ int main()
     } else if (abs_b == 0) {
         mjera = abs_a;
     } else {
+        // Subtract the smaller value from the larger one until they are equal:
+        // b from a as long as a is the larger, then a from b as long as b is.
         while (abs_a != abs_b) {
-            if (abs_a > abs_b)
+            while (abs_a > abs_b)
                 abs_a = abs_a - abs_b;
-            else
+            while (abs_b > abs_a)
                 abs_b = abs_b - abs_a;
         }
         mjera = abs_a;
