@@ -15,7 +15,8 @@ int main()
     std::printf("i(oct) = %o\n", i);
     std::printf("i(hex) = %x\n", i);
 
-    // h travels to printf as an int; the modifier h cuts it back to 16 bits.
+    // h travels to printf as an int; the modifier h cuts it back to 16 bits,
+    // and o and x print those bits as an unsigned number.
     std::printf("h(dec) = %hd\n", h);
     std::printf("h(oct) = %ho\n", h);
     std::printf("h(hex) = %hx\n", h);

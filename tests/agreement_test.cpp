@@ -57,9 +57,10 @@ INSTANTIATE_TEST_SUITE_P(MinusFiftyTo2000, PrimeTestsAgreeOnEveryN,
 
 TEST(PrimeTestsAgree, OnSeededValuesUpTo10Million)
 {
-    std::mt19937 rng(20261216);
+    std::mt19937 rng(20261216);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values every run
     std::uniform_int_distribution<long long> up_to_10_million(2001, 10'000'000);
     std::vector<long long> values;
+    values.reserve(200);
     for (int i = 0; i < 200; i++)
         values.push_back(up_to_10_million(rng));
     expect_prime_tests_agree(values);
@@ -86,7 +87,7 @@ long long last_number(const std::string& out)
 
 TEST(FactorProgramsAgree, OnSeededValues)
 {
-    std::mt19937 rng(16122026);
+    std::mt19937 rng(16122026);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values every run
     std::uniform_int_distribution<long long> sample(-20, 200'000);
     std::map<long long, bool> prime_by_trial;  // the answers asked so far
 
@@ -104,11 +105,12 @@ TEST(FactorProgramsAgree, OnSeededValues)
             if (k > 0) {
                 EXPECT_LT(factors[k - 1], p) << "n = " << n << ": factors out of order";
             }
-            if (prime_by_trial.count(p) == 0) {
-                prime_by_trial[p] =
-                    output_for("prime_by_trial", p).find(" je prost") != std::string::npos;
+            auto known = prime_by_trial.find(p);
+            if (known == prime_by_trial.end()) {
+                bool prime = output_for("prime_by_trial", p).find(" je prost") != std::string::npos;
+                known = prime_by_trial.emplace(p, prime).first;
             }
-            EXPECT_TRUE(prime_by_trial[p])
+            EXPECT_TRUE(known->second)
                 << "n = " << n << ": prime_by_trial says " << p << " is not prime";
         }
     }

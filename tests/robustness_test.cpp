@@ -144,7 +144,7 @@ TEST_P(Robustness, SeededRandomInputs)
     ASSERT_EQ(empty.status, 1) << "empty input must be a failed read";
     const std::string prompt = empty.out;
 
-    std::mt19937 rng(2026);
+    std::mt19937 rng(2026);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same inputs every run
     RunOptions options;
     options.timeout = std::chrono::seconds(20);
     int failures = 0;
