@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,14 +61,14 @@ void write_input(int fd, std::string_view input, Clock::time_point deadline)
 
 // Waits for the program to end until the deadline; true if it ended.
 // A pidfd becomes readable when the process ends, so poll() can wait for
-// that with a time limit; where there is none, waitpid is asked in turn.
-bool wait_until(pid_t pid, int pidfd, int& wait_status, Clock::time_point deadline)
+// that with a time limit; where there is none, wait4 is asked in turn.
+bool wait_until(pid_t pid, int pidfd, int& wait_status, rusage& usage, Clock::time_point deadline)
 {
     for (;;) {
-        pid_t r = ::waitpid(pid, &wait_status, WNOHANG);
+        pid_t r = ::wait4(pid, &wait_status, WNOHANG, &usage);
         if (r == pid)
             return true;
-        check(r == 0 || errno == EINTR, "waitpid");
+        check(r == 0 || errno == EINTR, "wait4");
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
@@ -101,9 +102,15 @@ std::string program_path(std::string_view program)
 
 RunResult run_program(std::string_view program, std::string_view input, const RunOptions& options)
 {
+    return run_command({program_path(program)}, input, options);
+}
+
+RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
+                      const RunOptions& options)
+{
     static const Setup setup;
 
-    const std::string path = program_path(program);
+    const std::string& path = argv.at(0);
     const Clock::time_point deadline = Clock::now() + options.timeout;
 
     int in[2];
@@ -118,10 +125,13 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
     posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
     posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
 
-    std::string argv0 = path;
-    char* argv[] = {argv0.data(), nullptr};
+    std::vector<std::string> words = argv;
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    int spawned = ::posix_spawnp(&pid, path.c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     if (spawned != 0) {
@@ -138,17 +148,18 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
 
     RunResult run;
     int wait_status = 0;
+    rusage usage{};
     bool ended = false;
     if (options.hold_input_open.count() > 0) {
-        ended = wait_until(pid, pidfd, wait_status, Clock::now() + options.hold_input_open);
+        ended = wait_until(pid, pidfd, wait_status, usage, Clock::now() + options.hold_input_open);
         run.ended_with_input_open = ended;
     }
     ::close(in[1]);
     if (!ended)
-        ended = wait_until(pid, pidfd, wait_status, deadline);
+        ended = wait_until(pid, pidfd, wait_status, usage, deadline);
     if (!ended) {
         ::kill(pid, SIGKILL);
-        ::waitpid(pid, &wait_status, 0);
+        ::wait4(pid, &wait_status, 0, &usage);
         run.timed_out = true;
     } else if (WIFSIGNALED(wait_status)) {
         run.signal = WTERMSIG(wait_status);
@@ -157,6 +168,8 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
     }
     if (pidfd >= 0)
         ::close(pidfd);
+    run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 
     run.out = read_all(out);
     run.err = read_all(err);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct RunOptions {
     // A run still going after this long is killed and reported as timed out.
@@ -21,6 +22,7 @@ struct RunResult {
     int signal = 0;   // the signal that ended it, or 0
     bool timed_out = false;
     bool ended_with_input_open = false;  // ended while the input was held open
+    double cpu_seconds = 0;              // processor time it used, user and system
 
     [[nodiscard]] bool exited() const { return signal == 0 && !timed_out; }
 };
@@ -29,6 +31,10 @@ struct RunResult {
 std::string program_path(std::string_view program);
 
 RunResult run_program(std::string_view program, std::string_view input,
+                      const RunOptions& options = {});
+
+// The same for any command: argv[0] is the path of the executable.
+RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options = {});
 
 // A description of a run's end for a failure message, e.g. "exit status 1".
