@@ -127,6 +127,7 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
 
     std::vector<std::string> words = argv;
     std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
     for (std::string& word : words)
         pointers.push_back(word.data());
     pointers.push_back(nullptr);

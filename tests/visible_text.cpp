@@ -75,9 +75,18 @@ std::string describe_difference(std::string_view expected, std::string_view actu
     std::string message = "The output differs first at byte " + std::to_string(at) + " (line " +
                           std::to_string(line + 1) + ", column " + std::to_string(column + 1) +
                           "): expected ";
-    message += e == expected.end() ? "the end of the output" : "'" + visible({&*e, 1}) + "'";
+    // The byte at the place of the difference, or the end of the text.
+    auto byte_at = [](std::string_view text, std::string_view::iterator at) {
+        if (at == text.end())
+            return std::string("the end of the output");
+        std::string shown(1, '\'');
+        shown += visible({&*at, 1});
+        shown += '\'';
+        return shown;
+    };
+    message += byte_at(expected, e);
     message += ", got ";
-    message += a == actual.end() ? "the end of the output" : "'" + visible({&*a, 1}) + "'";
+    message += byte_at(actual, a);
     message += ".\n";
 
     std::size_t first = line >= 3 ? line - 3 : 0;
