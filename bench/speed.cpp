@@ -190,8 +190,8 @@ int main(int argc, char** argv)
          5},
         {"prime_factors", "2147483647", "1", 2147483646.0, "remainders_spread", spread_steps, 5},
         {"distinct_prime_factors", "2147483647", "4", 46339.0, "remainders_up_to_root", root - 1.0,
-         61},
-        {"prime_by_trial", "2147483647", "9", 23169.0, "remainders_up_to_root", root - 1.0, 201},
+         401},
+        {"prime_by_trial", "2147483647", "9", 23169.0, "remainders_up_to_root", root - 1.0, 401},
         {"common_measure", "1 2147483647", "1 1", 2147483646.0, "subtractions", subtraction_steps,
          5},
     };
