@@ -3,8 +3,8 @@
 //
 // Each program runs as a whole process at its largest input, several
 // times, and so does the same program on an input that makes its loop run
-// at most once; the difference of the median processor times is the time
-// of the loop. Its time per loop step (the step counts are those of the
+// at most once; the difference of their processor times (the lower
+// quartiles) is the time of the loop. Its time per loop step (the step counts are those of the
 // programs' own loops) is set beside the cost of one step of a bare loop
 // of the same operation, measured here by Google Benchmark (the shortest
 // of nine repetitions) and built with the same flags. Last, the start-up
@@ -107,10 +107,13 @@ double shortest(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-double median(std::vector<double> values)
+// The value a quarter of the way up: on a shared machine, other work slows
+// some runs down and none up, so the lower part of the sample is the
+// steadier one.
+double lower_quartile(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[values.size() / 4];
 }
 
 // The processor time of a whole run of the program, in seconds. The kernel
@@ -126,10 +129,10 @@ double cpu_seconds_of(const char* program, const char* input)
     return run.cpu_seconds;
 }
 
-// The time of the program's loop, in seconds: the median processor time of
-// whole runs, less that of runs of the same program on an input that makes
-// its loop run at most once (start-up, libraries, the read and the print
-// cost the same in both); the two are run in turn.
+// The time of the program's loop, in seconds: the lower quartile of the
+// processor times of whole runs, less that of runs of the same program on
+// an input that makes its loop run at most once (start-up, libraries, the
+// read and the print cost the same in both); the two are run in turn.
 double loop_seconds(const char* program, const char* input, const char* baseline_input,
                     int repetitions)
 {
@@ -139,7 +142,7 @@ double loop_seconds(const char* program, const char* input, const char* baseline
         whole.push_back(cpu_seconds_of(program, input));
         baseline.push_back(cpu_seconds_of(program, baseline_input));
     }
-    return median(whole) - median(baseline);
+    return lower_quartile(whole) - lower_quartile(baseline);
 }
 
 // Instructions executed by the command under callgrind, or -1.
@@ -187,16 +190,16 @@ int main(int argc, char** argv)
 
     const LongRun runs[] = {
         {"prime_by_divisors", "2147483647", "1", 2147483647.0, "remainders_spread", spread_steps,
-         5},
-        {"prime_factors", "2147483647", "1", 2147483646.0, "remainders_spread", spread_steps, 5},
+         9},
+        {"prime_factors", "2147483647", "1", 2147483646.0, "remainders_spread", spread_steps, 9},
         {"distinct_prime_factors", "2147483647", "4", 46339.0, "remainders_up_to_root", root - 1.0,
          401},
         {"prime_by_trial", "2147483647", "9", 23169.0, "remainders_up_to_root", root - 1.0, 401},
         {"common_measure", "1 2147483647", "1 1", 2147483646.0, "subtractions", subtraction_steps,
-         5},
+         9},
     };
 
-    std::printf("Timing the programs (whole processes, median processor time) ...\n");
+    std::printf("Timing the programs (whole processes, processor time) ...\n");
     std::fflush(stdout);
 
     std::printf("\n%-24s %-14s %13s %12s %9s   %-22s %9s %7s\n", "program", "input", "loop time",
@@ -209,9 +212,9 @@ int main(int argc, char** argv)
                     seconds, r.steps, ns_per_step, r.operation, raw_ns_per_step,
                     ns_per_step / raw_ns_per_step);
     }
-    std::printf(
-        "\nloop time: the median processor time of whole runs less that of runs of the same\n"
-        "program on 1, 4, 9 or 1 1, where its loop makes at most one step\n");
+    std::printf("\nloop time: the processor time of whole runs less that of runs of the same\n"
+                "program on 1, 4, 9 or 1 1, where its loop makes at most one step (lower\n"
+                "quartiles of 9 runs each, of 401 for the loops up to the square root)\n");
 
     long long greeting = instructions(program_path("greeting"));
     long long c_program = instructions(PRINTF_ONCE);
