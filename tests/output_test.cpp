@@ -56,12 +56,8 @@ TEST_P(Output, MatchesTable)
     if (c.status == 0) {
         EXPECT_EQ(run.err, "") << "a successful run writes nothing to standard error";
     } else {
-        // One line of plain ASCII text: Croatian without diacritics.
-        bool one_line = !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
-        bool plain = std::all_of(run.err.begin(), run.err.end(),
-                                 [](char ch) { return ch == '\n' || (ch >= ' ' && ch <= '~'); });
-        EXPECT_TRUE(one_line && plain) << "expected one line on standard error, got:\n"
-                                       << visible(run.err);
+        EXPECT_TRUE(is_one_plain_line(run.err)) << "expected one line on standard error, got:\n"
+                                                << visible(run.err);
     }
 }
 

@@ -5,7 +5,6 @@
 // its prompt and one line on standard error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,7 +156,7 @@ TEST_P(Robustness, SeededRandomInputs)
 
         bool ok = run.exited() && (run.status == 0 || run.status == 1);
         if (ok && run.status == 1) {
-            ok = run.out == prompt && !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
+            ok = run.out == prompt && is_one_plain_line(run.err);
         }
         if (ok && run.status == 0)
             ok = run.err.empty();

@@ -179,6 +179,13 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     return run;
 }
 
+bool is_one_plain_line(std::string_view err)
+{
+    bool one_line = !err.empty() && err.find('\n') == err.size() - 1;
+    return one_line && std::all_of(err.begin(), err.end(),
+                                   [](char ch) { return ch == '\n' || (ch >= ' ' && ch <= '~'); });
+}
+
 std::string describe_end(const RunResult& run)
 {
     if (run.timed_out)

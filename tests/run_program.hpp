@@ -37,5 +37,9 @@ RunResult run_program(std::string_view program, std::string_view input,
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options = {});
 
+// Whether a program's standard error holds what it writes when its read
+// fails: one line of plain ASCII text (Croatian without diacritics).
+bool is_one_plain_line(std::string_view err);
+
 // A description of a run's end for a failure message, e.g. "exit status 1".
 std::string describe_end(const RunResult& run);
