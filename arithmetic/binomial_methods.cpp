@@ -98,7 +98,7 @@ int main()
                 }
             }
             if (add_ok == 0)
-                return 0;
+                break;
         }
 
         if (up_ok == 1) {
@@ -133,6 +133,12 @@ int main()
             if (bn_ok == 0)
                 std::printf("\n");
         }
+    }
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
     }
     return 0;
 }

@@ -242,5 +242,11 @@ int main()
     std::printf("        Mach_Smin  = %*.*eF;\n", 15, 8, static_cast<double>(Smin));
     std::printf("        Mach_Smax  = %*.*eF;\n", 15, 8, static_cast<double>(Smax));
     std::printf("        Mach_Tol   = %*.*eF;\n", 15, 8, static_cast<double>(Tol));
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
+    }
     return 0;
 }

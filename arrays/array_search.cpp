@@ -17,12 +17,21 @@ int main()
         return 1;
     }
 
+    bool nasao = false;
     for (int i = 0; i < n; i++) {
         if (x[i] == broj) {
             std::printf(" Nasao x[%d] = %d\n", i, x[i]);
-            return 0;
+            nasao = true;
+            break;
         }
     }
-    std::printf(" U polju x nema elementa %d\n", broj);
+    if (!nasao)
+        std::printf(" U polju x nema elementa %d\n", broj);
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
+    }
     return 0;
 }

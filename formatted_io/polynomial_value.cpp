@@ -25,5 +25,11 @@ int main()
     std::printf(" Rezultat = %d\n", rezultat);
 
     [[maybe_unused]] int kraj = std::scanf("%%");
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
+    }
     return 0;
 }

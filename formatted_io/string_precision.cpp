@@ -27,5 +27,11 @@ int main()
 
     std::printf(" kratica = %.4s\n", kratica);
     std::printf(" drzava  = %.3s\n", drzava);
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
+    }
     return 0;
 }

@@ -16,13 +16,23 @@ int main()
     }
     std::printf("\n n = %u\n", n);
 
+    bool sve_petice = true;
     while (n != 0) {
         if (n % 10 != 5) {
-            std::printf(" Odgovor je NE\n");
-            return 0;
+            sve_petice = false;
+            break;
         }
         n = n / 10;
     }
-    std::printf(" Odgovor je DA\n");
+    if (sve_petice)
+        std::printf(" Odgovor je DA\n");
+    else
+        std::printf(" Odgovor je NE\n");
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
+    }
     return 0;
 }

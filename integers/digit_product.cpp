@@ -18,15 +18,19 @@ int main()
 
     if (n == 0) {
         std::printf(" Nema znamenki");
-        return 0;
+    } else {
+        unsigned produkt = 1;
+        do {
+            produkt = produkt * (n % baza);
+            n = n / baza;
+        } while (n != 0);
+        std::printf(" Produkt znamenki u bazi %u je %u\n", baza, produkt);
     }
-
-    unsigned produkt = 1;
-    do {
-        produkt = produkt * (n % baza);
-        n = n / baza;
-    } while (n != 0);
-
-    std::printf(" Produkt znamenki u bazi %u je %u\n", baza, produkt);
+    // Output that could not be written (a full disk, a closed output) is a
+    // failure too, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "Greska: ispis nije uspio.\n");
+        return 1;
+    }
     return 0;
 }

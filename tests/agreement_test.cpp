@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,16 @@
 namespace {
 
 // The standard output of a quick program given n, which must end well.
+// A run that does not ends the whole test at once: a program that hangs
+// must not be waited for a thousand times.
 std::string output_for(const char* program, long long n)
 {
     RunResult run = run_program(program, std::to_string(n) + "\n");
-    EXPECT_TRUE(run.exited() && run.status == 0)
-        << program << " with " << n << ": " << describe_end(run);
+    if (!run.exited() || run.status != 0) {
+        throw std::runtime_error(std::string(program) + " with " + std::to_string(n) + ": " +
+                                 describe_end(run) + "; standard output so far:\n" +
+                                 visible(run.out));
+    }
     return run.out;
 }
 

@@ -2,7 +2,6 @@
 // standard output, the exit status, and what goes to standard error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,12 +45,20 @@ class Output : public testing::TestWithParam<ProgramCase> {};
 TEST_P(Output, MatchesTable)
 {
     const Case& c = *GetParam().c;
-    RunResult run = run_program(*GetParam().program, c.input);
+    std::string why_not = target().cannot_run(c.input);
+    if (!why_not.empty())
+        GTEST_SKIP() << "not on this target: " << why_not;
+    RunOptions options;
+    options.timeout = time_limit(c);
+    RunResult run = run_program(*GetParam().program, c.input, options);
 
-    ASSERT_TRUE(run.exited()) << describe_end(run) << "\nstandard error:\n" << run.err;
+    ASSERT_TRUE(run.exited()) << describe_end(run) << "\nstandard output so far:\n"
+                              << visible(run.out) << "\nstandard error:\n"
+                              << visible(run.err);
     EXPECT_EQ(run.status, c.status) << "standard error:\n" << run.err;
     std::string difference = describe_difference(c.output, run.out);
-    EXPECT_TRUE(difference.empty()) << difference;
+    EXPECT_TRUE(difference.empty()) << kind_of_difference(c.output, run.out) << "\n"
+                                    << difference;
 
     if (c.status == 0) {
         EXPECT_EQ(run.err, "") << "a successful run writes nothing to standard error";
@@ -68,12 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Slow, Output, testing::ValuesIn(cases_where(true)), cas
 TEST(CaseTables, CoverEveryProgramOfTheBuild)
 {
     std::vector<std::string> built;
-    std::string list = SUITE_PROGRAMS;
-    for (std::size_t start = 0; start <= list.size();) {
-        std::size_t comma = std::min(list.find(',', start), list.size());
-        built.push_back(list.substr(start, comma - start));
-        start = comma + 1;
-    }
+    for (const ProgramSource& program : suite_programs())
+        built.push_back(program.name);
     std::vector<std::string> tabled;
     for (const ProgramCases& table : case_tables()) {
         tabled.push_back(table.program);

@@ -31,9 +31,9 @@ const HeldOpen held_open_cases[] = {
     // Only white space follows the numbers: the last read waits for more.
     {"waits_after_line_end", "2 5\n", milliseconds(300), false, " Rezultat = 7\n"},
     // A percent sign right after the second number: consumed at once.
-    {"percent_sign_ends_it", "2 5%", milliseconds(20'000), true, " Rezultat = 7\n"},
+    {"percent_sign_ends_it", "2 5%", milliseconds(4'000), true, " Rezultat = 7\n"},
     // Any non-blank character ends the read, although it does not match.
-    {"other_character_ends_it", "-3 0\n\n  x\n", milliseconds(20'000), true, " Rezultat = 27\n"},
+    {"other_character_ends_it", "-3 0\n\n  x\n", milliseconds(4'000), true, " Rezultat = 27\n"},
 };
 
 class PolynomialValue : public testing::TestWithParam<HeldOpen> {};
@@ -53,7 +53,7 @@ TEST_P(PolynomialValue, LastReadWithInputHeldOpen)
     EXPECT_TRUE(difference.empty()) << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PolynomialValue, testing::ValuesIn(held_open_cases),
+INSTANTIATE_TEST_SUITE_P(polynomial_value, PolynomialValue, testing::ValuesIn(held_open_cases),
                          [](const testing::TestParamInfo<HeldOpen>& info) {
                              return std::string(info.param.name);
                          });

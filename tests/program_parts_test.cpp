@@ -127,12 +127,12 @@ const TripletCase triplet_cases[] = {
      "    1 11111111   0000000 00000000 00000001\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, PrintTriplet, testing::ValuesIn(triplet_cases),
+INSTANTIATE_TEST_SUITE_P(float_parameters, PrintTriplet, testing::ValuesIn(triplet_cases),
                          [](const testing::TestParamInfo<TripletCase>& info) {
                              return std::string(info.param.name);
                          });
 
-TEST(TruncatedProduct, CutsTheArgumentAndTheProduct)
+TEST(function_argument_TruncatedProduct, CutsTheArgumentAndTheProduct)
 {
     EXPECT_EQ(truncated_product(2.0), 4);
     EXPECT_EQ(truncated_product(2.5), 5);

@@ -144,27 +144,20 @@ TEST_P(Robustness, SeededRandomInputs)
     const std::string prompt = empty.out;
 
     std::mt19937 rng(2026);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same inputs every run
-    RunOptions options;
-    options.timeout = std::chrono::seconds(20);
     int failures = 0;
     for (int i = 0; i < 200 && failures < 5; i++) {
         std::string input = random_input(rng);
         if (reader.linear && !fast_enough(input))
             continue;
-        RunResult run = run_program(reader.program, input, options);
+        RunResult run = run_program(reader.program, input);
         std::string shown = input.size() > 200 ? input.substr(0, 200) + "..." : input;
 
-        bool ok = run.exited() && (run.status == 0 || run.status == 1);
-        if (ok && run.status == 1) {
-            ok = run.out == prompt && is_one_plain_line(run.err);
-        }
-        if (ok && run.status == 0)
-            ok = run.err.empty();
-        if (!ok) {
+        std::string broken = contract_broken(run, prompt);
+        if (!broken.empty()) {
             failures++;
             ADD_FAILURE() << "input " << i << " (" << input.size() << " bytes):\n"
                           << visible(shown) << "\n"
-                          << describe_end(run) << "\nstandard output:\n"
+                          << broken << "; " << describe_end(run) << "\nstandard output:\n"
                           << visible(run.out) << "\nstandard error:\n"
                           << visible(run.err);
         }

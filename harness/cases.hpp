@@ -1,10 +1,13 @@
 // The case tables: for every program, what it is given on standard input
 // and exactly what it must write to standard output, and with which exit
-// status it must end. The test harness runs every case; the demonstration
-// runs the first case of every table, so that is the program's sample.
+// status it must end. The tests and check run every case; the
+// demonstration runs the first case of every table, so that is the
+// program's sample; the gallery shows the sample and the quick cases.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Case {
@@ -32,3 +35,19 @@ std::vector<ProgramCases> arithmetic_cases();
 
 // All tables, in the order of the suite's list of programs.
 const std::vector<ProgramCases>& case_tables();
+
+// The table of one program, or nullptr when there is no such program.
+const ProgramCases* table_of(std::string_view program);
+
+// How long a case may run: a few seconds, and what the slow ones need
+// (about 4 s at -O2, more under a sanitizer or without optimisation).
+std::chrono::seconds time_limit(const Case& c);
+
+// The programs of the build, as listed in CMakeLists.txt.
+struct ProgramSource {
+    std::string folder;  // integers, arrays, formatted_io or arithmetic
+    std::string name;
+    // The path of the source file.
+    [[nodiscard]] std::string path() const;
+};
+const std::vector<ProgramSource>& suite_programs();

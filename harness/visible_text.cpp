@@ -1,0 +1,180 @@
+#include "visible_text.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// One byte made visible, without the line break after a line end.
+std::string visible_byte(char ch)
+{
+    auto byte = static_cast<unsigned char>(ch);
+    if (ch == ' ')
+        return "\u00b7";
+    if (ch == '\t')
+        return "\u2192";
+    if (ch == '\n')
+        return "\u21b5";
+    if (byte < 32 || byte > 126) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+        return hex;
+    }
+    return std::string(1, ch);
+}
+
+// The columns a visible byte takes on a terminal.
+std::size_t width_of(char ch)
+{
+    auto byte = static_cast<unsigned char>(ch);
+    bool hex = ch != '\t' && ch != '\n' && (byte < 32 || byte > 126);
+    return hex ? 4 : 1;
+}
+
+// The text cut into lines, each with its line end.
+std::vector<std::string_view> lines_of(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
+}
+
+std::string without_trailing_blanks(std::string_view text)
+{
+    std::string kept;
+    for (std::string_view line : lines_of(text)) {
+        bool ends = !line.empty() && line.back() == '\n';
+        if (ends)
+            line.remove_suffix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        kept += line;
+        if (ends)
+            kept += '\n';
+    }
+    return kept;
+}
+
+// Every run of white space, line ends included, as one blank.
+std::string with_single_spaces(std::string_view text)
+{
+    std::string kept;
+    for (char ch : text) {
+        bool blank = std::isspace(static_cast<unsigned char>(ch)) != 0;
+        if (!blank)
+            kept += ch;
+        else if (kept.empty() || kept.back() != ' ')
+            kept += ' ';
+    }
+    return kept;
+}
+
+std::string in_lower_case(std::string_view text)
+{
+    std::string lower(text);
+    for (char& ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower;
+}
+
+// A line shown whole when it is short; around the column otherwise.
+// Returns the shown line and the screen column of the byte at `column`.
+std::pair<std::string, std::size_t> shown_line(std::string_view line, std::size_t column)
+{
+    constexpr std::size_t room = 60;
+    std::size_t from = column > room ? column - room : 0;
+    std::size_t to = std::min(line.size(), column + room);
+    std::string shown = from > 0 ? "..." : "";
+    std::size_t caret = shown.size();
+    for (std::size_t i = from; i < to; i++) {
+        if (i < column)
+            caret += width_of(line[i]);
+        shown += visible_byte(line[i]);
+    }
+    if (to < line.size())
+        shown += "...";
+    return {shown, caret};
+}
+
+}  // namespace
+
+std::string visible(std::string_view text)
+{
+    std::string shown;
+    for (char ch : text) {
+        shown += visible_byte(ch);
+        if (ch == '\n')
+            shown += '\n';
+    }
+    return shown;
+}
+
+std::string kind_of_difference(std::string_view expected, std::string_view actual)
+{
+    if (expected == actual)
+        return {};
+    if (actual.empty())
+        return "no output at all";
+    if (std::string(actual) + "\n" == expected)
+        return "a missing newline at the end";
+    if (std::string(expected) + "\n" == actual)
+        return "an extra newline at the end";
+    if (without_trailing_blanks(expected) == without_trailing_blanks(actual))
+        return "trailing blanks";
+    if (with_single_spaces(expected) == with_single_spaces(actual))
+        return "different spacing";
+    if (in_lower_case(expected) == in_lower_case(actual))
+        return "different letter case";
+    return "different text";
+}
+
+std::string describe_difference(std::string_view expected, std::string_view actual)
+{
+    if (expected == actual)
+        return {};
+
+    auto e = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first;
+    auto at = static_cast<std::size_t>(e - expected.begin());
+    std::size_t line = static_cast<std::size_t>(std::count(expected.begin(), e, '\n'));
+    std::size_t line_start = expected.substr(0, at).rfind('\n');
+    line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
+    std::size_t column = at - line_start;
+
+    std::string message = "first difference: line " + std::to_string(line + 1) + ", column " +
+                          std::to_string(column + 1) + " (a blank is \u00b7, a tab \u2192, a line end " +
+                          "\u21b5)\n";
+    std::vector<std::string_view> lines = lines_of(expected);
+    for (std::size_t i = line >= 2 ? line - 2 : 0; i < line; i++) {
+        char number[32];
+        std::snprintf(number, sizeof number, "  %14zu| ", i + 1);
+        message += number + shown_line(lines[i], 0).first + "\n";
+    }
+
+    // Both texts agree up to `at`, so the differing line starts at the same
+    // place in both.
+    auto line_of = [&](std::string_view text) {
+        std::string_view rest = text.substr(std::min(line_start, text.size()));
+        return rest.substr(0, std::min(rest.find('\n'), rest.size() - 1) + 1);
+    };
+    auto show = [&](const char* title, std::string_view text) {
+        std::string_view l = line_of(text);
+        auto [shown, caret] = shown_line(l, column);
+        if (l.empty())
+            shown = "(the text ends before this line)";
+        else if (l.back() != '\n')
+            shown += "   (no line end: the text ends here)";
+        message += std::string("  ") + title + shown + "\n";
+        return caret;
+    };
+    show("expected line | ", expected);
+    std::size_t caret = show("actual line   | ", actual);
+    message += std::string(2 + 16 + caret, ' ') + "^\n";
+    return message;
+}

@@ -1,0 +1,22 @@
+// Messages that show exactly where two outputs differ, with blanks, tabs
+// and line ends made visible.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text with blanks, tabs and line ends made visible: a blank is '·',
+// a tab '→', a line end '↵' (the line then breaks), other control bytes
+// and bytes above 127 are written as \xNN.
+std::string visible(std::string_view text);
+
+// What kind of difference there is between two texts, in a few words:
+// "a missing newline at the end", "an extra newline at the end", "trailing
+// blanks", "different spacing", "different letter case", "no output at
+// all" or "different text"; empty when they are equal.
+std::string kind_of_difference(std::string_view expected, std::string_view actual);
+
+// Empty when the texts are equal; otherwise where they first differ (line
+// and column), the lines before it, and the whole differing line of both
+// texts, one above the other, with a caret under the first difference.
+std::string describe_difference(std::string_view expected, std::string_view actual);
