@@ -8,6 +8,7 @@
 
 #include "cases.hpp"
 #include "run_program.hpp"
+#include "verdict.hpp"
 #include "visible_text.hpp"
 
 namespace {
@@ -52,13 +53,8 @@ TEST_P(Output, MatchesTable)
     options.timeout = time_limit(c);
     RunResult run = run_program(*GetParam().program, c.input, options);
 
-    ASSERT_TRUE(run.exited()) << describe_end(run) << "\nstandard output so far:\n"
-                              << visible(run.out) << "\nstandard error:\n"
-                              << visible(run.err);
-    EXPECT_EQ(run.status, c.status) << "standard error:\n" << run.err;
-    std::string difference = describe_difference(c.output, run.out);
-    EXPECT_TRUE(difference.empty()) << kind_of_difference(c.output, run.out) << "\n"
-                                    << difference;
+    Verdict verdict = judge(c, run);
+    EXPECT_TRUE(verdict.passed) << verdict.kind << "\n" << verdict.details;
 
     if (c.status == 0) {
         EXPECT_EQ(run.err, "") << "a successful run writes nothing to standard error";

@@ -1,0 +1,25 @@
+// The verdict on one run of a case: passed, or what kind of failure it is
+// and the details a person needs to see why.
+#pragma once
+
+#include <string>
+
+#include "cases.hpp"
+#include "run_program.hpp"
+
+struct Verdict {
+    bool passed = false;
+    // In a few words: "different text", "a missing newline at the end",
+    // "a different exit status (expected 0, got 1)", "crashed: segmentation
+    // fault: ...", "still running after 10 s: ...", "undefined behaviour or
+    // a memory error: <the sanitizer's first report line>".
+    std::string kind;
+    // Several lines, each indented: the input, the expected and the actual
+    // text around the first difference, standard error, how the run ended.
+    std::string details;
+};
+
+Verdict judge(const Case& c, const RunResult& run);
+
+// The first line of a sanitizer's report in standard error, or empty.
+std::string sanitizer_report(const std::string& err);

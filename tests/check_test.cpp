@@ -1,0 +1,153 @@
+// check, run as a student runs it: small versions of programs, each with
+// one kind of fault, and the verdict each must get. Then every program of
+// the suite, given as its own source, must pass its own table.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "run_program.hpp"
+#include "visible_text.hpp"
+
+namespace {
+
+RunResult run_check(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {CHECK_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    return run_command(argv, "", options);
+}
+
+struct Fixture {
+    const char* name;
+    const char* program;
+    std::string file;  // a fixture's file name, or a path
+    std::vector<std::string> options;
+    int status;          // check's exit status
+    const char* verdict;  // a line, or part of one, that check must print
+};
+
+void PrintTo(const Fixture& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+std::string fixture(const char* file)
+{
+    return std::string(FIXTURES_DIR) + "/" + file;
+}
+
+const Fixture fixtures[] = {
+    {"correct_version", "prime_by_trial", fixture("correct_prime_by_trial.cpp"), {}, 0,
+     "\n18 passed, 0 failed\n"},
+    {"off_by_one_at_loop_bound", "distinct_prime_factors",
+     fixture("off_by_one_distinct_prime_factors.cpp"), {}, 1, "\nFAIL n_6: different text\n"},
+    {"missing_final_newline", "greeting", fixture("missing_newline_greeting.cpp"), {}, 1,
+     "\nFAIL greeting: a missing newline at the end\n"},
+    {"trailing_blanks", "greeting", fixture("trailing_blanks_greeting.c"), {}, 1,
+     "\nFAIL greeting: trailing blanks\n"},
+    {"crash", "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
+     "\nFAIL n_even_large: crashed: segmentation fault"},
+    {"never_ends", "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
+     "\nFAIL sorted: still running after 1 s: waiting for more input, or a loop that does not "
+     "end?\n"},
+    {"waits_for_more_input", "prime_by_trial", fixture("waits_for_input_prime_by_trial.cpp"),
+     {"--timeout", "1"}, 1, "\nFAIL empty_input: still running after 1 s"},
+    {"compile_error", "greeting", fixture("compile_error_greeting.cpp"), {}, 2,
+     "error: expected \xE2\x80\x98;\xE2\x80\x99"},
+    {"overflow_unseen_without_sanitizer", "polynomial_value",
+     fixture("signed_overflow_polynomial_value.cpp"), {}, 0, "\n13 passed, 0 failed\n"},
+    {"overflow_caught_by_sanitizer", "polynomial_value",
+     fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
+     "\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
+    {"executable_instead_of_source", "prime_by_trial", PRIME_BY_TRIAL, {}, 0,
+     "\n18 passed, 0 failed\n"},
+    {"unknown_program", "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
+     "the programs are:\n  prime_by_divisors\n"},
+    {"neither_source_nor_executable", "greeting", fixture("../CMakeLists.txt"), {}, 2,
+     "is neither a C or C++ source file"},
+};
+
+class Check : public testing::TestWithParam<Fixture> {};
+
+TEST_P(Check, GivesTheVerdict)
+{
+    const Fixture& f = GetParam();
+    std::vector<std::string> arguments = f.options;
+    arguments.insert(arguments.end(), {f.program, f.file});
+    RunResult run = run_check(arguments);
+    std::string all = "\n" + run.out + run.err;
+    EXPECT_TRUE(run.exited() && run.status == f.status)
+        << describe_end(run) << ", expected exit status " << f.status << "\n" << all;
+    EXPECT_NE(all.find(f.verdict), std::string::npos)
+        << "expected to see:\n" << visible(f.verdict) << "\nin:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures),
+                         [](const testing::TestParamInfo<Fixture>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The JSON results: exercism's shape (version 2), plus what a course
+// platform needs to show each case.
+TEST(Check, WritesJsonResults)
+{
+    std::string path = testing::TempDir() + "check_results.json";
+    RunResult run = run_check({"--json", path, "distinct_prime_factors",
+                               fixture("off_by_one_distinct_prime_factors.cpp")});
+    ASSERT_EQ(run.status, 1) << run.out << run.err;
+    std::ifstream file(path);
+    nlohmann::json results = nlohmann::json::parse(file);
+    std::remove(path.c_str());
+
+    EXPECT_EQ(results["version"], 2);
+    EXPECT_EQ(results["status"], "fail");
+    const ProgramCases& table = *table_of("distinct_prime_factors");
+    ASSERT_EQ(results["tests"].size(), table.cases.size());
+    for (std::size_t i = 0; i < table.cases.size(); i++) {
+        const nlohmann::json& t = results["tests"][i];
+        const Case& c = table.cases[i];
+        EXPECT_EQ(t["name"], c.name);
+        EXPECT_EQ(t["input"], c.input);
+        EXPECT_EQ(t["expected"], c.output);
+        EXPECT_EQ(t["output"], t["actual"]);
+        EXPECT_TRUE(t["duration"].is_number());
+        bool fails = c.name == "n_6" || c.name == "n_35" || c.name == "n_143";
+        EXPECT_EQ(t["status"], fails ? "fail" : "pass") << c.name;
+        EXPECT_EQ(t["message"].is_null(), !fails) << c.name;
+        EXPECT_EQ(t["exit_status"], c.status) << c.name;
+    }
+
+    run = run_check({"--json", path, "greeting", fixture("compile_error_greeting.cpp")});
+    ASSERT_EQ(run.status, 2);
+    std::ifstream error_file(path);
+    results = nlohmann::json::parse(error_file);
+    std::remove(path.c_str());
+    EXPECT_EQ(results["status"], "error");
+    EXPECT_NE(results["message"].get<std::string>().find("error:"), std::string::npos);
+}
+
+// Each program of the suite, compiled from its own source by check,
+// passes its own table: check and the tables agree.
+class CheckOwnSource : public testing::TestWithParam<ProgramSource> {};
+
+TEST_P(CheckOwnSource, PassesItsTable)
+{
+    RunResult run = run_check({GetParam().name, GetParam().path()});
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CheckOwnSource, testing::ValuesIn(suite_programs()),
+                         [](const testing::TestParamInfo<ProgramSource>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
