@@ -63,6 +63,9 @@ std::vector<ProgramCases> formatted_io_cases()
              {"no_line_end", "NATOUSA", " kratica = NATO\n drzava  = USA\n"},
              {"line_end_taken", "NATO\nUSA\n", " kratica = NATO\n drzava  = \nUS\n"},
              {"blanks_stored", "  AB HR\n", " kratica =   AB\n drzava  =  HR\n"},
+             // A CR is a character like any other; text-mode input on Windows
+             // drops the CR of CR LF, so this case is not run there.
+             {"cr_lf_taken", "NATO\r\nUSA\r\n", " kratica = NATO\n drzava  = \r\nU\n"},
              {"nul_ends_kratica", "NA\0OUSA\n"s, " kratica = NA\n drzava  = USA\n"},
              {"nul_ends_drzava", "NATOU\0A\n"s, " kratica = NATO\n drzava  = U\n"},
              {"empty_input", "", "", failed_read},
