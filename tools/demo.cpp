@@ -6,28 +6,22 @@
 
 #include "cases.hpp"
 #include "run_program.hpp"
+#include "transcript.hpp"
 
 int main()
 try {
     for (const ProgramCases& table : case_tables()) {
         const Case& sample = table.cases.front();
         RunResult run = run_program(table.program, sample.input);
+        std::string prompt = sample.input.empty() ? "" : run_program(table.program, "").out;
+        Transcript shown = transcript(prompt, sample.input, run.out);
+        if (!shown.typed.empty() && shown.typed.back() != '\n')
+            shown.typed += '\n';
 
         std::printf("\n=== %s ===\n$ %s\n", table.program.c_str(), table.program.c_str());
-        std::string shown = run.out;
-        if (!sample.input.empty()) {
-            // What a program prints before it reads is what it prints when
-            // there is nothing to read: there the typed input goes.
-            std::string prompt = run_program(table.program, "").out;
-            if (shown.compare(0, prompt.size(), prompt) == 0) {
-                std::string typed = sample.input;
-                if (typed.back() != '\n')
-                    typed += '\n';
-                shown.insert(prompt.size(), typed);
-            }
-        }
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        if (!shown.empty() && shown.back() != '\n')
+        std::string text = shown.before + shown.typed + shown.after;
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (!text.empty() && text.back() != '\n')
             std::printf("\n");
         if (!run.exited() || run.status != 0) {
             std::fprintf(stderr, "%s: %s\n", table.program.c_str(), describe_end(run).c_str());

@@ -1,0 +1,16 @@
+// A run as it looks at a terminal: the input is typed after the prompt.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Transcript {
+    std::string before;  // what the program printed before it read: its prompt
+    std::string typed;   // the input
+    std::string after;   // the rest of the output
+};
+
+// What a program prints before it reads is what it prints when there is
+// nothing to read (its output on empty input): there the typed input goes.
+// A program without a prompt gets its input before all its output.
+Transcript transcript(std::string_view prompt, std::string_view input, std::string_view output);

@@ -1,0 +1,349 @@
+// The gallery: static pages that show every program of the suite, what it
+// teaches, its source and its runs, made from the case tables.
+//
+//   gallery FOLDER [PYGMENTIZE]
+//
+// writes FOLDER/index.html, FOLDER/NAME.html for every program and
+// FOLDER/gallery.css. The lesson of a program is the opening comment of
+// its source; its runs are its quick cases, run now and checked against
+// the table (a run that differs stops the gallery, so it can never show
+// what the tests do not check). The source is highlighted by Pygments
+// when the path of pygmentize is given, and shown as plain text otherwise.
+// The pages need no script, no network and no server.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cases.hpp"
+#include "run_program.hpp"
+#include "transcript.hpp"
+#include "verdict.hpp"
+
+namespace {
+
+const char* const stylesheet = R"(body { font-family: sans-serif; margin: 0 auto; max-width: 60em; padding: 0 1em 3em; line-height: 1.45; color: #222; }
+a { color: #0645ad; }
+header { margin: 1em 0; font-size: 0.9em; }
+h1 { margin-bottom: 0.2em; font-family: monospace; }
+h2 { border-bottom: 1px solid #ccc; margin-top: 2em; }
+h3 { font-family: monospace; margin-bottom: 0.3em; }
+.lesson { font-size: 1.15em; margin-top: 0; }
+pre { overflow-x: auto; }
+#source { border: 1px solid #ddd; font-size: 0.9em; }
+#source table { border-spacing: 0; }
+#source td { padding: 0 0.6em; vertical-align: top; }
+#source td.linenos { background: #f4f4f4; color: #888; text-align: right; user-select: none; }
+#source td.linenos a { color: #888; text-decoration: none; }
+#source pre { margin: 0.4em 0; }
+#source :target { background: #ffef9e; }
+.terminal { background: #1e1e1e; color: #e6e6e6; padding: 0.7em 1em; border-radius: 4px; }
+.terminal .cmd { color: #8fbf7f; }
+.terminal kbd { color: #ffd75f; font-weight: bold; font-family: inherit; }
+.terminal .eof { color: #888; font-style: italic; }
+.end { margin-top: 0.2em; font-size: 0.9em; }
+.stderr { background: #3a1e1e; color: #ffb4b4; padding: 0.4em 1em; }
+#visible { position: absolute; opacity: 0; }
+.switch-label { position: fixed; top: 0.5em; right: 0.5em; background: #fff; border: 1px solid #ccc; padding: 0.2em 0.6em; font-size: 0.85em; cursor: pointer; }
+.switch-label::before { content: "\2610  "; }
+#visible:checked + .switch-label::before { content: "\2611  "; }
+#visible:focus-visible + .switch-label { outline: 2px solid #0645ad; }
+#visible:checked ~ main .b { position: relative; }
+#visible:checked ~ main .b::after { content: "\00b7"; position: absolute; left: 0; right: 0; text-align: center; color: #888; }
+#visible:checked ~ main .n::before { content: "\21b5"; color: #888; }
+#visible:checked ~ main .t::before { content: "\2192"; color: #888; position: absolute; }
+table.programs td { padding: 0.2em 1em 0.2em 0; vertical-align: top; }
+)";
+
+const char* const topic_titles[][2] = {
+    {"integers", "Integer exercises"},
+    {"arrays", "Array exercises"},
+    {"formatted_io", "Formatted input and output"},
+    {"arithmetic", "Types, operators and arithmetic"},
+};
+
+std::string topic_title(const std::string& folder)
+{
+    for (const auto& topic : topic_titles) {
+        if (folder == topic[0])
+            return topic[1];
+    }
+    return folder;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string html;
+    for (char ch : text) {
+        if (ch == '<')
+            html += "&lt;";
+        else if (ch == '>')
+            html += "&gt;";
+        else if (ch == '&')
+            html += "&amp;";
+        else if (ch == '"')
+            html += "&quot;";
+        else
+            html += ch;
+    }
+    return html;
+}
+
+// Program text in a transcript: every blank, tab and line end in a span of
+// its own, so that the switch can make it visible; a CR is kept as a
+// character reference, other control bytes are shown as \xNN.
+std::string terminal_text(std::string_view text)
+{
+    std::string html;
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (ch == ' ') {
+            html += "<span class=\"b\"> </span>";
+        } else if (ch == '\n') {
+            html += "<span class=\"n\"></span>\n";
+        } else if (ch == '\t') {
+            html += "<span class=\"t\">\t</span>";
+        } else if (ch == '\r') {
+            html += "&#13;";
+        } else if (byte < 32 || byte == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            html += hex;
+        } else {
+            html += escaped(std::string_view(&ch, 1));
+        }
+    }
+    return html;
+}
+
+// The opening comment of a source: the one-line lesson after "name: ",
+// and the paragraphs that follow it (lines indented further are kept as
+// preformatted text).
+struct Lesson {
+    std::string line;
+    std::string html;
+};
+
+Lesson lesson_of(const std::string& source, const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(source);
+    for (std::string line; std::getline(in, line) && line.rfind("//", 0) == 0;)
+        lines.push_back(line.size() > 3 ? line.substr(3) : "");
+    Lesson lesson;
+    if (lines.empty())
+        return lesson;
+    // The first paragraph, without the name before it.
+    std::size_t i = 0;
+    for (; i < lines.size() && !lines[i].empty(); i++)
+        lesson.line += (i == 0 ? "" : " ") + lines[i];
+    if (lesson.line.rfind(name + ": ", 0) == 0)
+        lesson.line.erase(0, name.size() + 2);
+    std::string paragraph;
+    std::string block;
+    auto flush = [&] {
+        if (!paragraph.empty())
+            lesson.html += "<p>" + escaped(paragraph) + "</p>\n";
+        if (!block.empty())
+            lesson.html += "<pre>" + escaped(block) + "</pre>\n";
+        paragraph.clear();
+        block.clear();
+    };
+    for (; i < lines.size(); i++) {
+        const std::string& line = lines[i];
+        if (line.empty()) {
+            flush();
+        } else if (line.rfind("  ", 0) == 0) {
+            if (!paragraph.empty())
+                flush();
+            block += line + "\n";
+        } else {
+            if (!block.empty())
+                flush();
+            paragraph += (paragraph.empty() ? "" : " ") + line;
+        }
+    }
+    flush();
+    return lesson;
+}
+
+// The source with line numbers that can be linked to (#L-12).
+std::string highlighted(const ProgramSource& program, const std::string& source,
+                        const std::string& pygmentize)
+{
+    if (!pygmentize.empty()) {
+        RunOptions options;
+        options.timeout = std::chrono::seconds(60);
+        RunResult run = run_command({pygmentize, "-l", "cpp", "-f", "html", "-O",
+                                     "linenos=table,anchorlinenos=True,lineanchors=L,wrapcode=True",
+                                     program.path()},
+                                    "", options);
+        if (run.exited() && run.status == 0 && !run.out.empty())
+            return run.out;
+        std::fprintf(stderr, "gallery: pygmentize failed on %s (%s); plain text instead\n",
+                     program.name.c_str(), describe_end(run).c_str());
+    }
+    std::string numbers;
+    std::string code;
+    std::istringstream in(source);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        n++;
+        std::string anchor = "L-" + std::to_string(n);
+        numbers += "<a href=\"#" + anchor + "\">" + std::to_string(n) + "</a>\n";
+        code += "<a id=\"" + anchor + "\"></a>" + escaped(line) + "\n";
+    }
+    return "<div class=\"highlight\"><table class=\"highlighttable\"><tr><td class=\"linenos\"><pre>" +
+           numbers + "</pre></td><td class=\"code\"><pre><code>" + code +
+           "</code></pre></td></tr></table></div>\n";
+}
+
+std::string page_start(const std::string& title)
+{
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           escaped(title) + "</title>\n<link rel=\"stylesheet\" href=\"gallery.css\">\n</head>\n<body>\n";
+}
+
+std::string run_html(const ProgramCases& table, const Case& c, const std::string& prompt,
+                     bool reads, bool sample)
+{
+    RunOptions options;
+    options.timeout = time_limit(c);
+    RunResult run = run_program(table.program, c.input, options);
+    Verdict verdict = judge(c, run);
+    if (!verdict.passed) {
+        throw std::runtime_error(table.program + ", case " + c.name + ": " + verdict.kind + "\n" +
+                                 verdict.details);
+    }
+    Transcript shown = transcript(prompt, c.input, run.out);
+
+    std::string html = "<section class=\"run\" id=\"case-" + c.name + "\">\n<h3>" + c.name +
+                       (sample ? " <small>(the sample run)</small>" : "") + "</h3>\n";
+    html += "<pre class=\"terminal\"><span class=\"cmd\">$ " + table.program + "</span>\n";
+    if (!shown.before.empty())
+        html += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";
+    if (!shown.typed.empty()) {
+        html += "<kbd>" + terminal_text(shown.typed) + "</kbd>";
+        if (shown.typed.back() != '\n')
+            html += "<span class=\"eof\">[end of input]</span>\n";
+    } else if (reads) {
+        html += "<span class=\"eof\">[end of input at once]</span>";
+    }
+    if (!shown.after.empty())
+        html += "<span class=\"out\">" + terminal_text(shown.after) + "</span>";
+    html += "</pre>\n<p class=\"end\">exit status " + std::to_string(run.status) + "</p>\n";
+    if (!run.err.empty()) {
+        html += "<p class=\"end\">standard error:</p>\n<pre class=\"stderr\">" + escaped(run.err) +
+                "</pre>\n";
+    }
+    return html + "</section>\n";
+}
+
+std::string program_page(const ProgramSource& program, const ProgramCases& table,
+                         const std::string& pygmentize)
+{
+    std::string source = read_file(program.path());
+    Lesson lesson = lesson_of(source, program.name);
+    bool reads = false;
+    for (const Case& c : table.cases)
+        reads = reads || !c.input.empty();
+    std::string prompt = reads ? run_program(program.name, "").out : "";
+
+    std::string html = page_start(program.name);
+    html += "<input type=\"checkbox\" id=\"visible\"><label class=\"switch-label\" for=\"visible\">"
+            "show blanks (\u00b7) and line ends (\u21b5)</label>\n";
+    html += "<header><a href=\"index.html\">All programs</a> \u203a " +
+            escaped(topic_title(program.folder)) + "</header>\n<main>\n";
+    html += "<h1>" + program.name + "</h1>\n<p class=\"lesson\">" + escaped(lesson.line) + "</p>\n";
+    html += "<div class=\"about\">\n" + lesson.html + "</div>\n";
+    html += "<h2>Source <small>" + program.folder + "/" + program.name + ".cpp</small></h2>\n";
+    html += "<div id=\"source\">\n" + highlighted(program, source, pygmentize) + "</div>\n";
+
+    html += "<h2>Runs</h2>\n<p>The input typed at the terminal is <kbd>in bold</kbd>; the rest is "
+            "what the program printed. Each run is a case of the suite's tests.</p>\n";
+    bool sample = true;
+    for (const Case& c : table.cases) {
+        if (c.slow)
+            continue;
+        html += run_html(table, c, prompt, reads, sample);
+        sample = false;
+    }
+
+    html += "<h2>Run it, check your own</h2>\n<p>Build the suite and run the program (type "
+            "the input, then Enter):</p>\n<pre>cmake --workflow --preset demo\nbuild/release/bin/" +
+            program.name +
+            "</pre>\n<p>Write your own version and run the same cases against it with "
+            "<code>check</code>:</p>\n<pre>build/release/bin/check " +
+            program.name + " moj_" + program.name + ".cpp</pre>\n";
+    return html + "</main>\n</body>\n</html>\n";
+}
+
+std::string index_page()
+{
+    std::string html = page_start("The programs of the course");
+    html += "<main>\n<h1>The programs of the course</h1>\n<p>Twenty-eight small console programs, "
+            "each one source file around <code>main</code>, that show what the language really "
+            "does. Each page shows what the program teaches, its source and its runs.</p>\n";
+    std::string folder;
+    for (const ProgramSource& program : suite_programs()) {
+        if (program.folder != folder) {
+            html += std::string(folder.empty() ? "" : "</table>\n") + "<h2 id=\"" + program.folder +
+                    "\">" + escaped(topic_title(program.folder)) +
+                    "</h2>\n<table class=\"programs\">\n";
+            folder = program.folder;
+        }
+        Lesson lesson = lesson_of(read_file(program.path()), program.name);
+        html += "<tr><td><a href=\"" + program.name + ".html\"><code>" + program.name +
+                "</code></a></td><td>" + escaped(lesson.line) + "</td></tr>\n";
+    }
+    return html + "</table>\n</main>\n</body>\n</html>\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: gallery FOLDER [PYGMENTIZE]\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string pygmentize = argc == 3 ? argv[2] : "";
+    std::string css = stylesheet;
+    if (!pygmentize.empty()) {
+        RunResult style = run_command({pygmentize, "-S", "default", "-f", "html", "-a", "#source"}, "");
+        if (style.exited() && style.status == 0)
+            css += style.out;
+    }
+    write_file(folder + "/gallery.css", css);
+    write_file(folder + "/index.html", index_page());
+    for (const ProgramSource& program : suite_programs())
+        write_file(folder + "/" + program.name + ".html", program_page(program, *table_of(program.name), pygmentize));
+    std::printf("gallery: %zu pages in %s/\n", suite_programs().size() + 1, folder.c_str());
+    return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "gallery: %s\n", e.what());
+    return 1;
+}
