@@ -42,7 +42,8 @@ const std::vector<ProgramSource>& suite_programs()
             std::string_view entry = list.substr(0, list.find(','));
             list.remove_prefix(std::min(entry.size() + 1, list.size()));
             std::size_t slash = entry.find('/');
-            all.push_back({std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1))});
+            all.push_back(
+                {std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1))});
         }
         return all;
     }();

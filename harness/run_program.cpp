@@ -41,10 +41,10 @@ struct Setup {
     }
 };
 
-std::string environment_value(const char* name, std::string fallback)
+std::string environment_value(const char* name, const char* fallback)
 {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+    return std::string(value != nullptr && *value != '\0' ? value : fallback);
 }
 
 // The environment of the child: the runner's own, with the extra settings
@@ -239,7 +239,8 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
                              milliseconds(pidfd >= 0 ? 1000 : 5));
         if (close_input_at != Clock::time_point::max())
             wait = std::min(wait, std::chrono::ceil<milliseconds>(close_input_at - now));
-        ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(wait.count(), 0)));
+        ::poll(watched.data(), watched.size(),
+               static_cast<int>(std::max<long long>(wait.count(), 0)));
 
         for (const pollfd& p : watched) {
             if (p.revents == 0)
@@ -365,7 +366,7 @@ std::string describe_end(const RunResult& run)
     if (run.output_cut)
         return "killed after writing more than the cap on output";
     if (run.signal != 0)
-        return "killed by signal " + std::to_string(run.signal) + " (" + signal_in_words(run.signal) +
-               ")";
+        return "killed by signal " + std::to_string(run.signal) + " (" +
+               signal_in_words(run.signal) + ")";
     return "exit status " + std::to_string(run.status);
 }

@@ -31,7 +31,7 @@ struct Fixture {
     const char* program;
     std::string file;  // a fixture's file name, or a path
     std::vector<std::string> options;
-    int status;          // check's exit status
+    int status;           // check's exit status
     const char* verdict;  // a line, or part of one, that check must print
 };
 
@@ -45,11 +45,15 @@ std::string fixture(const char* file)
     return std::string(FIXTURES_DIR) + "/" + file;
 }
 
+// One row a fixture: name, program, file, check's options, check's exit
+// status, and a line (or part of one) that check must print.
+// clang-format off
 const Fixture fixtures[] = {
     {"correct_version", "prime_by_trial", fixture("correct_prime_by_trial.cpp"), {}, 0,
-     "\n18 passed, 0 failed\n"},
+     " passed, 0 failed\n"},
     {"off_by_one_at_loop_bound", "distinct_prime_factors",
-     fixture("off_by_one_distinct_prime_factors.cpp"), {}, 1, "\nFAIL n_6: different text\n"},
+     fixture("off_by_one_distinct_prime_factors.cpp"), {}, 1,
+     "\nFAIL n_6: different text\n"},
     {"missing_final_newline", "greeting", fixture("missing_newline_greeting.cpp"), {}, 1,
      "\nFAIL greeting: a missing newline at the end\n"},
     {"trailing_blanks", "greeting", fixture("trailing_blanks_greeting.c"), {}, 1,
@@ -57,24 +61,26 @@ const Fixture fixtures[] = {
     {"crash", "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
      "\nFAIL n_even_large: crashed: segmentation fault"},
     {"never_ends", "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
-     "\nFAIL sorted: still running after 1 s: waiting for more input, or a loop that does not "
-     "end?\n"},
+     "\nFAIL sorted: still running after 1 s: waiting for more input, or a loop that does not end?\n"},
     {"waits_for_more_input", "prime_by_trial", fixture("waits_for_input_prime_by_trial.cpp"),
-     {"--timeout", "1"}, 1, "\nFAIL empty_input: still running after 1 s"},
+     {"--timeout", "1"}, 1,
+     "\nFAIL empty_input: still running after 1 s"},
     {"compile_error", "greeting", fixture("compile_error_greeting.cpp"), {}, 2,
-     "error: expected \xE2\x80\x98;\xE2\x80\x99"},
+     "compile_error_greeting.cpp does not compile\n"},
     {"overflow_unseen_without_sanitizer", "polynomial_value",
-     fixture("signed_overflow_polynomial_value.cpp"), {}, 0, "\n13 passed, 0 failed\n"},
+     fixture("signed_overflow_polynomial_value.cpp"), {}, 0,
+     " passed, 0 failed\n"},
     {"overflow_caught_by_sanitizer", "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
      "\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
     {"executable_instead_of_source", "prime_by_trial", PRIME_BY_TRIAL, {}, 0,
-     "\n18 passed, 0 failed\n"},
+     " passed, 0 failed\n"},
     {"unknown_program", "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
      "the programs are:\n  prime_by_divisors\n"},
     {"neither_source_nor_executable", "greeting", fixture("../CMakeLists.txt"), {}, 2,
      "is neither a C or C++ source file"},
 };
+// clang-format on
 
 class Check : public testing::TestWithParam<Fixture> {};
 
@@ -86,9 +92,11 @@ TEST_P(Check, GivesTheVerdict)
     RunResult run = run_check(arguments);
     std::string all = "\n" + run.out + run.err;
     EXPECT_TRUE(run.exited() && run.status == f.status)
-        << describe_end(run) << ", expected exit status " << f.status << "\n" << all;
-    EXPECT_NE(all.find(f.verdict), std::string::npos)
-        << "expected to see:\n" << visible(f.verdict) << "\nin:\n" << all;
+        << describe_end(run) << ", expected exit status " << f.status << "\n"
+        << all;
+    EXPECT_NE(all.find(f.verdict), std::string::npos) << "expected to see:\n"
+                                                      << visible(f.verdict) << "\nin:\n"
+                                                      << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures),

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <exception>
 
 #include "cases.hpp"
 
 int main()
-{
+try {
     nlohmann::json tables = nlohmann::json::array();
     for (const ProgramSource& program : suite_programs()) {
         nlohmann::json cases = nlohmann::json::array();
@@ -24,4 +25,7 @@ int main()
     std::string text = tables.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::printf("%s\n", text.c_str());
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "tables_json: %s\n", e.what());
+    return 1;
 }

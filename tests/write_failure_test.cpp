@@ -43,8 +43,9 @@ TEST_P(WriteFailure, EndsWithStatus1AndOneLine)
 
 INSTANTIATE_TEST_SUITE_P(Programs, WriteFailure, testing::ValuesIn(every_program_both_ways()),
                          [](const testing::TestParamInfo<LostOutput>& info) {
-                             const char* where =
-                                 info.param.where == StandardOutput::dev_full ? "dev_full" : "closed";
+                             const char* where = info.param.where == StandardOutput::dev_full
+                                                     ? "dev_full"
+                                                     : "closed";
                              return info.param.program + "__" + where;
                          });
 

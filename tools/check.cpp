@@ -185,9 +185,11 @@ int check(const Options& options)
             continue;
         }
         RunOptions run_options;
-        run_options.timeout = std::chrono::milliseconds(static_cast<long long>(options.timeout * 1000));
+        run_options.timeout =
+            std::chrono::milliseconds(static_cast<long long>(options.timeout * 1000));
         if (c.slow)
-            run_options.timeout = std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c));
+            run_options.timeout =
+                std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c));
         if (submission.windows)
             run_options.environment.emplace_back("WINEDEBUG=-all");
         RunResult run = run_command(submission.command, c.input, run_options);

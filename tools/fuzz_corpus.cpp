@@ -74,7 +74,8 @@ try {
     std::string_view verb = argc > 1 ? argv[1] : "";
     if (verb == "readers" && argc == 2) {
         for (const ProgramCases& t : case_tables()) {
-            if (std::any_of(t.cases.begin(), t.cases.end(), [](const Case& c) { return !c.input.empty(); }))
+            if (std::any_of(t.cases.begin(), t.cases.end(),
+                            [](const Case& c) { return !c.input.empty(); }))
                 std::printf("%s\n", t.program.c_str());
         }
         return 0;
@@ -84,7 +85,8 @@ try {
         return seeds(*table, argv[3]);
     if (table != nullptr && verb == "replay")
         return replay(*table, argc - 3, argv + 3);
-    std::fprintf(stderr, "usage: fuzz_corpus readers | seeds PROGRAM DIR | replay PROGRAM FILE...\n");
+    std::fprintf(stderr,
+                 "usage: fuzz_corpus readers | seeds PROGRAM DIR | replay PROGRAM FILE...\n");
     return 2;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzz_corpus: %s\n", e.what());

@@ -27,7 +27,8 @@
 
 namespace {
 
-const char* const stylesheet = R"(body { font-family: sans-serif; margin: 0 auto; max-width: 60em; padding: 0 1em 3em; line-height: 1.45; color: #222; }
+const char* const stylesheet =
+    R"(body { font-family: sans-serif; margin: 0 auto; max-width: 60em; padding: 0 1em 3em; line-height: 1.45; color: #222; }
 a { color: #0645ad; }
 header { margin: 1em 0; font-size: 0.9em; }
 h1 { margin-bottom: 0.2em; font-family: monospace; }
@@ -214,7 +215,8 @@ std::string highlighted(const ProgramSource& program, const std::string& source,
         numbers += "<a href=\"#" + anchor + "\">" + std::to_string(n) + "</a>\n";
         code += "<a id=\"" + anchor + "\"></a>" + escaped(line) + "\n";
     }
-    return "<div class=\"highlight\"><table class=\"highlighttable\"><tr><td class=\"linenos\"><pre>" +
+    return "<div class=\"highlight\"><table class=\"highlighttable\"><tr><td "
+           "class=\"linenos\"><pre>" +
            numbers + "</pre></td><td class=\"code\"><pre><code>" + code +
            "</code></pre></td></tr></table></div>\n";
 }
@@ -223,7 +225,8 @@ std::string page_start(const std::string& title)
 {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           escaped(title) + "</title>\n<link rel=\"stylesheet\" href=\"gallery.css\">\n</head>\n<body>\n";
+           escaped(title) +
+           "</title>\n<link rel=\"stylesheet\" href=\"gallery.css\">\n</head>\n<body>\n";
 }
 
 std::string run_html(const ProgramCases& table, const Case& c, const std::string& prompt,
@@ -333,14 +336,16 @@ try {
     const std::string pygmentize = argc == 3 ? argv[2] : "";
     std::string css = stylesheet;
     if (!pygmentize.empty()) {
-        RunResult style = run_command({pygmentize, "-S", "default", "-f", "html", "-a", "#source"}, "");
+        RunResult style =
+            run_command({pygmentize, "-S", "default", "-f", "html", "-a", "#source"}, "");
         if (style.exited() && style.status == 0)
             css += style.out;
     }
     write_file(folder + "/gallery.css", css);
     write_file(folder + "/index.html", index_page());
     for (const ProgramSource& program : suite_programs())
-        write_file(folder + "/" + program.name + ".html", program_page(program, *table_of(program.name), pygmentize));
+        write_file(folder + "/" + program.name + ".html",
+                   program_page(program, *table_of(program.name), pygmentize));
     std::printf("gallery: %zu pages in %s/\n", suite_programs().size() + 1, folder.c_str());
     return 0;
 } catch (const std::exception& e) {
