@@ -54,10 +54,11 @@ pre { overflow-x: auto; }
 .switch-label::before { content: "\2610  "; }
 #visible:checked + .switch-label::before { content: "\2611  "; }
 #visible:focus-visible + .switch-label { outline: 2px solid #0645ad; }
-#visible:checked ~ main .b { position: relative; }
-#visible:checked ~ main .b::after { content: "\00b7"; position: absolute; left: 0; right: 0; text-align: center; color: #888; }
-#visible:checked ~ main .n::before { content: "\21b5"; color: #888; }
-#visible:checked ~ main .t::before { content: "\2192"; color: #888; position: absolute; }
+#visible:checked ~ main .terminal .vb { position: relative; }
+#visible:checked ~ main .terminal .vb::after { content: "\00b7"; position: absolute; left: 0; right: 0; text-align: center; color: #888; }
+#visible:checked ~ main .terminal .vn::before { content: "\21b5"; color: #888; }
+#visible:checked ~ main .terminal .vt::before { content: "\2192"; color: #888; position: absolute; }
+#visible:checked ~ main .terminal .vr::before { content: "\\x0D"; color: #888; }
 table.programs td { padding: 0.2em 1em 0.2em 0; vertical-align: top; }
 )";
 
@@ -120,13 +121,13 @@ std::string terminal_text(std::string_view text)
     for (char ch : text) {
         auto byte = static_cast<unsigned char>(ch);
         if (ch == ' ') {
-            html += "<span class=\"b\"> </span>";
+            html += "<span class=\"vb\"> </span>";
         } else if (ch == '\n') {
-            html += "<span class=\"n\"></span>\n";
+            html += "<span class=\"vn\"></span>\n";
         } else if (ch == '\t') {
-            html += "<span class=\"t\">\t</span>";
+            html += "<span class=\"vt\">\t</span>";
         } else if (ch == '\r') {
-            html += "&#13;";
+            html += "<span class=\"vr\">&#13;</span>";
         } else if (byte < 32 || byte == 127) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", byte);
