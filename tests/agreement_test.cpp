@@ -21,7 +21,9 @@ namespace {
 // must not be waited for a thousand times.
 std::string output_for(const char* program, long long n)
 {
-    RunResult run = run_program(program, std::to_string(n) + "\n");
+    RunOptions options;
+    options.timeout = std::chrono::seconds(2);  // each run takes milliseconds
+    RunResult run = run_program(program, std::to_string(n) + "\n", options);
     if (!run.exited() || run.status != 0) {
         throw std::runtime_error(std::string(program) + " with " + std::to_string(n) + ": " +
                                  describe_end(run) + "; standard output so far:\n" +

@@ -73,7 +73,7 @@ const Fixture fixtures[] = {
     {"overflow_caught_by_sanitizer", "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
      "\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
-    {"executable_instead_of_source", "prime_by_trial", PRIME_BY_TRIAL, {"--timeout", "2"}, 0,
+    {"executable_instead_of_source", "prime_by_trial", PRIME_BY_TRIAL, {"--timeout", "1"}, 0,
      " passed, 0 failed\n"},
     {"unknown_program", "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
      "the programs are:\n  prime_by_divisors\n"},
@@ -151,7 +151,7 @@ class CheckOwnSource : public testing::TestWithParam<ProgramSource> {};
 
 TEST_P(CheckOwnSource, PassesItsTable)
 {
-    RunResult run = run_check({"--timeout", "2", GetParam().name, GetParam().path()});
+    RunResult run = run_check({"--timeout", "1", GetParam().name, GetParam().path()});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
 }
 
