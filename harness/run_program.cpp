@@ -87,6 +87,17 @@ bool read_some(int fd, std::string& text)
     return n < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
+// The text with every CR LF turned into LF.
+std::string without_carriage_returns(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            plain += text[i];
+    }
+    return plain;
+}
+
 void close_fd(int& fd)
 {
     if (fd >= 0)
@@ -128,12 +139,9 @@ std::string program_path(std::string_view program)
 
 RunResult run_program(std::string_view program, std::string_view input, const RunOptions& options)
 {
-    RunResult run = run_command(target().command(program), input, options);
-    if (target().windows) {
-        run.out = without_carriage_returns(run.out);
-        run.err = without_carriage_returns(run.err);
-    }
-    return run;
+    RunOptions on_target = options;
+    on_target.windows_line_ends = options.windows_line_ends || target().windows;
+    return run_command(target().command(program), input, on_target);
 }
 
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
@@ -293,19 +301,13 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     close_fd(from_out);
     close_fd(from_err);
     close_fd(pidfd);
+    if (options.windows_line_ends) {
+        run.out = without_carriage_returns(run.out);
+        run.err = without_carriage_returns(run.err);
+    }
     run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return run;
-}
-
-std::string without_carriage_returns(std::string_view text)
-{
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); i++) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            plain += text[i];
-    }
-    return plain;
 }
 
 bool is_one_plain_line(std::string_view err)

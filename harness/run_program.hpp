@@ -25,6 +25,8 @@ struct RunOptions {
     // error is killed: the output of a runaway loop is cut here.
     std::size_t output_cap = std::size_t{1} << 20;
     StandardOutput standard_output = StandardOutput::captured;
+    // A Windows program's text-mode output: its CR LF line ends read as LF.
+    bool windows_line_ends = false;
     // Extra environment settings, "NAME=value".
     std::vector<std::string> environment;
 };
@@ -77,9 +79,6 @@ RunResult run_program(std::string_view program, std::string_view input,
 // when it holds no slash.
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options = {});
-
-// The text with every CR LF turned into LF.
-std::string without_carriage_returns(std::string_view text);
 
 // Whether a program's standard error holds what it writes when its read
 // or its output fails: one line of plain ASCII text (Croatian without

@@ -192,11 +192,8 @@ int check(const Options& options)
                 std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c));
         if (submission.windows)
             run_options.environment.emplace_back("WINEDEBUG=-all");
+        run_options.windows_line_ends = submission.windows;
         RunResult run = run_command(submission.command, c.input, run_options);
-        if (submission.windows) {
-            run.out = without_carriage_returns(run.out);
-            run.err = without_carriage_returns(run.err);
-        }
         Verdict v = judge(c, run);
         if (v.passed) {
             passed++;
