@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -141,6 +142,27 @@ TEST(Check, WritesJsonResults)
     std::remove(path.c_str());
     EXPECT_EQ(results["status"], "error");
     EXPECT_NE(results["message"].get<std::string>().find("error:"), std::string::npos);
+}
+
+// A Windows executable, with the test preset that runs the tables under
+// Wine: in a new Wine prefix, whose making takes seconds, the first case
+// must still pass within a short limit.
+TEST(Check, RunsAWindowsExecutable)
+{
+    if (!target().windows)
+        GTEST_SKIP() << "runs with the test preset of a Windows target (Wine)";
+    std::string prefix = testing::TempDir() + "check-wine-prefix";
+    std::filesystem::remove_all(prefix);
+    RunOptions options;
+    options.timeout = std::chrono::minutes(3);
+    options.environment = {"WINEPREFIX=" + prefix};
+    RunResult run = run_command(
+        {CHECK_PATH, "--timeout", "2", "greeting", program_path("greeting")}, "", options);
+    run_command({"wineserver", "-k"}, "", options);
+    std::filesystem::remove_all(prefix);
+    ASSERT_TRUE(run.exited()) << describe_end(run) << "\n" << run.out << run.err;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "starting Wine\nPASS greeting\n1 passed, 0 failed\n");
 }
 
 // Each program of the suite, compiled from its own source by check,

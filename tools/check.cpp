@@ -164,8 +164,19 @@ int check(const Options& options)
         }
     } else if (fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0) {
         submission.windows = is_windows_executable(file);
-        if (submission.windows)
+        if (submission.windows) {
             submission.command = {"wine"};
+            // Wine's first run in a prefix makes the prefix and starts its
+            // background processes, which can take longer than a case may.
+            // wineboot does that first, with a limit of its own, so that the
+            // cases time only the program.
+            std::printf("starting Wine\n");
+            std::fflush(stdout);
+            RunOptions start;
+            start.timeout = std::chrono::minutes(2);
+            start.environment.emplace_back("WINEDEBUG=-all");
+            run_command({"wine", "wineboot"}, "", start);
+        }
         submission.command.push_back(fs::absolute(file).string());
     } else {
         std::fprintf(stderr,
