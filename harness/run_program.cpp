@@ -144,6 +144,11 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
     return run_command(target().command(program), input, on_target);
 }
 
+std::string prompt_of(std::string_view program)
+{
+    return run_program(program, "").out;
+}
+
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options)
 {

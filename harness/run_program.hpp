@@ -75,6 +75,10 @@ std::string program_path(std::string_view program);
 RunResult run_program(std::string_view program, std::string_view input,
                       const RunOptions& options = {});
 
+// What a program of the suite prints before it reads, its prompt: what it
+// prints when there is nothing to read.
+std::string prompt_of(std::string_view program);
+
 // The same for any command: argv[0] is the executable, found on PATH
 // when it holds no slash.
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,

@@ -10,7 +10,6 @@ struct Transcript {
     std::string after;   // the rest of the output
 };
 
-// What a program prints before it reads is what it prints when there is
-// nothing to read (its output on empty input): there the typed input goes.
+// The typed input goes after the prompt (prompt_of in run_program.hpp).
 // A program without a prompt gets its input before all its output.
 Transcript transcript(std::string_view prompt, std::string_view input, std::string_view output);

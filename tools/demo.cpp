@@ -13,7 +13,7 @@ try {
     for (const ProgramCases& table : case_tables()) {
         const Case& sample = table.cases.front();
         RunResult run = run_program(table.program, sample.input);
-        std::string prompt = sample.input.empty() ? "" : run_program(table.program, "").out;
+        std::string prompt = sample.input.empty() ? "" : prompt_of(table.program);
         Transcript shown = transcript(prompt, sample.input, run.out);
         if (!shown.typed.empty() && shown.typed.back() != '\n')
             shown.typed += '\n';

@@ -38,7 +38,7 @@ int seeds(const ProgramCases& table, const std::string& dir)
 
 int replay(const ProgramCases& table, int count, char** files)
 {
-    const std::string prompt = run_program(table.program, "").out;
+    const std::string prompt = prompt_of(table.program);
     RunOptions options;
     options.timeout = std::chrono::seconds(1);
     int runs = 0;

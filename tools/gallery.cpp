@@ -273,7 +273,7 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
     bool reads = false;
     for (const Case& c : table.cases)
         reads = reads || !c.input.empty();
-    std::string prompt = reads ? run_program(program.name, "").out : "";
+    std::string prompt = reads ? prompt_of(program.name) : "";
 
     std::string html = page_start(program.name);
     html += "<input type=\"checkbox\" id=\"visible\"><label class=\"switch-label\" for=\"visible\">"
