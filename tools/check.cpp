@@ -164,19 +164,8 @@ int check(const Options& options)
         }
     } else if (fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0) {
         submission.windows = is_windows_executable(file);
-        if (submission.windows) {
+        if (submission.windows)
             submission.command = {"wine"};
-            // Wine's first run in a prefix makes the prefix and starts its
-            // background processes, which can take longer than a case may.
-            // wineboot does that first, with a limit of its own, so that the
-            // cases time only the program.
-            std::printf("starting Wine\n");
-            std::fflush(stdout);
-            RunOptions start;
-            start.timeout = std::chrono::minutes(2);
-            start.environment.emplace_back("WINEDEBUG=-all");
-            run_command({"wine", "wineboot"}, "", start);
-        }
         submission.command.push_back(fs::absolute(file).string());
     } else {
         std::fprintf(stderr,
@@ -184,6 +173,22 @@ int check(const Options& options)
                      "executable\n",
                      options.file.c_str());
         return 2;
+    }
+
+    // A Windows program runs under a quiet Wine, its CR LF read as LF.
+    RunOptions every_run;
+    if (submission.windows) {
+        every_run.environment.emplace_back("WINEDEBUG=-all");
+        every_run.windows_line_ends = true;
+        // Wine's first run in a prefix makes the prefix and starts its
+        // background processes, which can take longer than a case may.
+        // wineboot does that first, with a limit of its own, so that the
+        // cases time only the program.
+        std::printf("starting Wine\n");
+        std::fflush(stdout);
+        RunOptions start = every_run;
+        start.timeout = std::chrono::minutes(2);
+        run_command({"wine", "wineboot"}, "", start);
     }
 
     int passed = 0;
@@ -195,15 +200,12 @@ int check(const Options& options)
             left_out++;
             continue;
         }
-        RunOptions run_options;
+        RunOptions run_options = every_run;
         run_options.timeout =
             std::chrono::milliseconds(static_cast<long long>(options.timeout * 1000));
         if (c.slow)
             run_options.timeout =
                 std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c));
-        if (submission.windows)
-            run_options.environment.emplace_back("WINEDEBUG=-all");
-        run_options.windows_line_ends = submission.windows;
         RunResult run = run_command(submission.command, c.input, run_options);
         Verdict v = judge(c, run);
         if (v.passed) {
