@@ -68,6 +68,8 @@ const Fixture fixtures[] = {
      "\nFAIL empty_input: still running after 1 s"},
     {"compile_error", "greeting", fixture("compile_error_greeting.cpp"), {}, 2,
      "compile_error_greeting.cpp does not compile\n"},
+    {"compile_error_as_the_compiler_printed_it", "greeting", fixture("compile_error_greeting.cpp"),
+     {}, 2, "compile_error_greeting.cpp:6:32: error: expected "},
     {"overflow_unseen_without_sanitizer", "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {}, 0,
      " passed, 0 failed\n"},
