@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.hpp"
+#include "suite.hpp"
 
 namespace {
 

@@ -23,6 +23,12 @@ const ProgramCases* table_of(std::string_view program)
     return found == tables.end() ? nullptr : &*found;
 }
 
+bool reads_input(const ProgramCases& table)
+{
+    return std::any_of(table.cases.begin(), table.cases.end(),
+                       [](const Case& c) { return !c.input.empty(); });
+}
+
 std::chrono::seconds time_limit(const Case& c)
 {
     return c.slow ? std::chrono::seconds(120) : std::chrono::seconds(5);

@@ -39,6 +39,9 @@ const std::vector<ProgramCases>& case_tables();
 // The table of one program, or nullptr when there is no such program.
 const ProgramCases* table_of(std::string_view program);
 
+// Whether a program reads standard input: some case of its table gives it input.
+bool reads_input(const ProgramCases& table);
+
 // How long a case may run: a few seconds, and what the slow ones need
 // (about 4 s at -O2, more under a sanitizer or without optimisation).
 std::chrono::seconds time_limit(const Case& c);

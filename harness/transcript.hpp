@@ -10,6 +10,6 @@ struct Transcript {
     std::string after;   // the rest of the output
 };
 
-// The typed input goes after the prompt (prompt_of in run_program.hpp).
+// The typed input goes after the prompt (prompt_of in suite.hpp).
 // A program without a prompt gets its input before all its output.
 Transcript transcript(std::string_view prompt, std::string_view input, std::string_view output);

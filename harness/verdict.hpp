@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "process.hpp"
 
 struct Verdict {
     bool passed = false;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.hpp"
+#include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {

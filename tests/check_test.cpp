@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "named_rows.hpp"
+#include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {
@@ -27,19 +27,13 @@ RunResult run_check(const std::vector<std::string>& arguments)
     return run_command(argv, "", options);
 }
 
-struct Fixture {
-    const char* name;
+struct Fixture : rows::Named {
     const char* program;
     std::string file;  // a fixture's file name, or a path
     std::vector<std::string> options;
     int status;           // check's exit status
     const char* verdict;  // a line, or part of one, that check must print
 };
-
-void PrintTo(const Fixture& f, std::ostream* os)
-{
-    *os << f.name;
-}
 
 std::string fixture(const char* file)
 {
@@ -50,37 +44,37 @@ std::string fixture(const char* file)
 // status, and a line (or part of one) that check must print.
 // clang-format off
 const Fixture fixtures[] = {
-    {"correct_version", "prime_by_trial", fixture("correct_prime_by_trial.cpp"), {}, 0,
+    {{"correct_version"}, "prime_by_trial", fixture("correct_prime_by_trial.cpp"), {}, 0,
      " passed, 0 failed\n"},
-    {"off_by_one_at_loop_bound", "distinct_prime_factors",
+    {{"off_by_one_at_loop_bound"}, "distinct_prime_factors",
      fixture("off_by_one_distinct_prime_factors.cpp"), {}, 1,
      "\nFAIL n_6: different text\n"},
-    {"missing_final_newline", "greeting", fixture("missing_newline_greeting.cpp"), {}, 1,
+    {{"missing_final_newline"}, "greeting", fixture("missing_newline_greeting.cpp"), {}, 1,
      "\nFAIL greeting: a missing newline at the end\n"},
-    {"trailing_blanks", "greeting", fixture("trailing_blanks_greeting.c"), {}, 1,
+    {{"trailing_blanks"}, "greeting", fixture("trailing_blanks_greeting.c"), {}, 1,
      "\nFAIL greeting: trailing blanks\n"},
-    {"crash", "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
+    {{"crash"}, "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
      "\nFAIL n_even_large: crashed: segmentation fault"},
-    {"never_ends", "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
+    {{"never_ends"}, "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
      "\nFAIL sorted: still running after 1 s: waiting for more input, or a loop that does not end?\n"},
-    {"waits_for_more_input", "prime_by_trial", fixture("waits_for_input_prime_by_trial.cpp"),
+    {{"waits_for_more_input"}, "prime_by_trial", fixture("waits_for_input_prime_by_trial.cpp"),
      {"--timeout", "1"}, 1,
      "\nFAIL empty_input: still running after 1 s"},
-    {"compile_error", "greeting", fixture("compile_error_greeting.cpp"), {}, 2,
+    {{"compile_error"}, "greeting", fixture("compile_error_greeting.cpp"), {}, 2,
      "compile_error_greeting.cpp does not compile\n"},
-    {"compile_error_as_the_compiler_printed_it", "greeting", fixture("compile_error_greeting.cpp"),
+    {{"compile_error_as_the_compiler_printed_it"}, "greeting", fixture("compile_error_greeting.cpp"),
      {}, 2, "compile_error_greeting.cpp:6:32: error: expected "},
-    {"overflow_unseen_without_sanitizer", "polynomial_value",
+    {{"overflow_unseen_without_sanitizer"}, "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {}, 0,
      " passed, 0 failed\n"},
-    {"overflow_caught_by_sanitizer", "polynomial_value",
+    {{"overflow_caught_by_sanitizer"}, "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
      "\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
-    {"executable_instead_of_source", "prime_by_trial", PRIME_BY_TRIAL, {"--timeout", "1"}, 0,
+    {{"executable_instead_of_source"}, "prime_by_trial", PRIME_BY_TRIAL, {"--timeout", "1"}, 0,
      " passed, 0 failed\n"},
-    {"unknown_program", "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
+    {{"unknown_program"}, "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
      "the programs are:\n  prime_by_divisors\n"},
-    {"neither_source_nor_executable", "greeting", fixture("../CMakeLists.txt"), {}, 2,
+    {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
      "is neither a C or C++ source file"},
 };
 // clang-format on
@@ -102,10 +96,7 @@ TEST_P(Check, GivesTheVerdict)
                                                       << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures),
-                         [](const testing::TestParamInfo<Fixture>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures), rows::name_of<Fixture>);
 
 // The JSON results: exercism's shape (version 2), plus what a course
 // platform needs to show each case.
@@ -171,17 +162,27 @@ TEST(Check, RunsAWindowsExecutable)
 // passes its own table: check and the tables agree. The quick cases take
 // milliseconds; a short limit keeps a hanging program from holding up the
 // everyday run.
-class CheckOwnSource : public testing::TestWithParam<ProgramSource> {};
+struct OwnSource : rows::Named {
+    std::string path;
+};
+
+std::vector<OwnSource> own_sources()
+{
+    std::vector<OwnSource> all;
+    for (const ProgramSource& program : suite_programs())
+        all.push_back({{program.name}, program.path()});
+    return all;
+}
+
+class CheckOwnSource : public testing::TestWithParam<OwnSource> {};
 
 TEST_P(CheckOwnSource, PassesItsTable)
 {
-    RunResult run = run_check({"--timeout", "1", GetParam().name, GetParam().path()});
+    RunResult run = run_check({"--timeout", "1", GetParam().name, GetParam().path});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CheckOwnSource, testing::ValuesIn(suite_programs()),
-                         [](const testing::TestParamInfo<ProgramSource>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, CheckOwnSource, testing::ValuesIn(own_sources()),
+                         rows::name_of<OwnSource>);
 
 }  // namespace

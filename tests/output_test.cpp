@@ -2,18 +2,18 @@
 // standard output, the exit status, and what goes to standard error.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "named_rows.hpp"
+#include "suite.hpp"
 #include "verdict.hpp"
 #include "visible_text.hpp"
 
 namespace {
 
-struct ProgramCase {
+struct ProgramCase : rows::Named {
     const std::string* program;
     const Case* c;
 };
@@ -24,21 +24,10 @@ std::vector<ProgramCase> cases_where(bool slow_ones)
     for (const ProgramCases& table : case_tables()) {
         for (const Case& c : table.cases) {
             if (c.slow == slow_ones)
-                chosen.push_back({&table.program, &c});
+                chosen.push_back({{table.program + "__" + c.name}, &table.program, &c});
         }
     }
     return chosen;
-}
-
-// How a failure names the case.
-void PrintTo(const ProgramCase& param, std::ostream* os)
-{
-    *os << *param.program << ", case " << param.c->name;
-}
-
-std::string case_name(const testing::TestParamInfo<ProgramCase>& info)
-{
-    return *info.param.program + "__" + info.param.c->name;
 }
 
 class Output : public testing::TestWithParam<ProgramCase> {};
@@ -64,8 +53,10 @@ TEST_P(Output, MatchesTable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Everyday, Output, testing::ValuesIn(cases_where(false)), case_name);
-INSTANTIATE_TEST_SUITE_P(Slow, Output, testing::ValuesIn(cases_where(true)), case_name);
+INSTANTIATE_TEST_SUITE_P(Everyday, Output, testing::ValuesIn(cases_where(false)),
+                         rows::name_of<ProgramCase>);
+INSTANTIATE_TEST_SUITE_P(Slow, Output, testing::ValuesIn(cases_where(true)),
+                         rows::name_of<ProgramCase>);
 
 // The tables cover the programs of the build, in the same order.
 TEST(CaseTables, CoverEveryProgramOfTheBuild)

@@ -5,35 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ostream>
 
-#include "run_program.hpp"
+#include "named_rows.hpp"
+#include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-struct HeldOpen {
-    const char* name;
+struct HeldOpen : rows::Named {
     const char* input;
     milliseconds held;     // how long the input stays open after it is written
     bool ends_while_open;  // whether the program must end meanwhile
     const char* output;
 };
 
-void PrintTo(const HeldOpen& param, std::ostream* os)
-{
-    *os << param.name;
-}
-
 const HeldOpen held_open_cases[] = {
     // Only white space follows the numbers: the last read waits for more.
-    {"waits_after_line_end", "2 5\n", milliseconds(300), false, " Rezultat = 7\n"},
+    {{"waits_after_line_end"}, "2 5\n", milliseconds(300), false, " Rezultat = 7\n"},
     // A percent sign right after the second number: consumed at once.
-    {"percent_sign_ends_it", "2 5%", milliseconds(4'000), true, " Rezultat = 7\n"},
+    {{"percent_sign_ends_it"}, "2 5%", milliseconds(4'000), true, " Rezultat = 7\n"},
     // Any non-blank character ends the read, although it does not match.
-    {"other_character_ends_it", "-3 0\n\n  x\n", milliseconds(4'000), true, " Rezultat = 27\n"},
+    {{"other_character_ends_it"}, "-3 0\n\n  x\n", milliseconds(4'000), true, " Rezultat = 27\n"},
 };
 
 class PolynomialValue : public testing::TestWithParam<HeldOpen> {};
@@ -54,8 +48,6 @@ TEST_P(PolynomialValue, LastReadWithInputHeldOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(polynomial_value, PolynomialValue, testing::ValuesIn(held_open_cases),
-                         [](const testing::TestParamInfo<HeldOpen>& info) {
-                             return std::string(info.param.name);
-                         });
+                         rows::name_of<HeldOpen>);
 
 }  // namespace

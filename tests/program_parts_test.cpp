@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "named_rows.hpp"
 #include "visible_text.hpp"
 
 namespace {
@@ -45,16 +45,10 @@ std::string triplet_of(std::uint32_t pattern)
     return text;
 }
 
-struct TripletCase {
-    const char* name;
+struct TripletCase : rows::Named {
     std::uint32_t pattern;
     const char* output;
 };
-
-void PrintTo(const TripletCase& param, std::ostream* os)
-{
-    *os << param.name;
-}
 
 class PrintTriplet : public testing::TestWithParam<TripletCase> {};
 
@@ -65,62 +59,74 @@ TEST_P(PrintTriplet, ShowsValueTripletAndBits)
 }
 
 const TripletCase triplet_cases[] = {
-    {"one", 0x3F800000,
+    {{"one"},
+     0x3F800000,
      "\n"
      "   Broj (float) =  1.00000000e+00\n"
      "   Triplet = ( 0,    0 [127],  1.00000000e+00 )\n"
      "    0 01111111   0000000 00000000 00000000\n"},
-    {"plus_zero", 0x00000000,
+    {{"plus_zero"},
+     0x00000000,
      "\n"
      "   Broj (float) =  0.00000000e+00\n"
      "   Triplet = ( 0, -127 [  0],  0.00000000e+00 )\n"
      "    0 00000000   0000000 00000000 00000000\n"},
-    {"minus_zero", 0x80000000,
+    {{"minus_zero"},
+     0x80000000,
      "\n"
      "   Broj (float) = -0.00000000e+00\n"
      "   Triplet = ( 1, -127 [  0],  0.00000000e+00 )\n"
      "    1 00000000   0000000 00000000 00000000\n"},
-    {"two_to_minus_23", 0x34000000,
+    {{"two_to_minus_23"},
+     0x34000000,
      "\n"
      "   Broj (float) =  1.19209290e-07\n"
      "   Triplet = ( 0,  -23 [104],  1.00000000e+00 )\n"
      "    0 01101000   0000000 00000000 00000000\n"},
-    {"smallest_subnormal", 0x00000001,
+    {{"smallest_subnormal"},
+     0x00000001,
      "\n"
      "   Broj (float) =  1.40129846e-45\n"
      "   Triplet = ( 0, -127 [  0],  1.19209290e-07 )\n"
      "    0 00000000   0000000 00000000 00000001\n"},
-    {"subnormal_quarter", 0x00200000,
+    {{"subnormal_quarter"},
+     0x00200000,
      "\n"
      "   Broj (float) =  2.93873588e-39\n"
      "   Triplet = ( 0, -127 [  0],  2.50000000e-01 )\n"
      "    0 00000000   0100000 00000000 00000000\n"},
-    {"largest_finite", 0x7F7FFFFF,
+    {{"largest_finite"},
+     0x7F7FFFFF,
      "\n"
      "   Broj (float) =  3.40282347e+38\n"
      "   Triplet = ( 0,  127 [254],  1.99999988e+00 )\n"
      "    0 11111110   1111111 11111111 11111111\n"},
-    {"negative_largest_finite", 0xFF7FFFFF,
+    {{"negative_largest_finite"},
+     0xFF7FFFFF,
      "\n"
      "   Broj (float) = -3.40282347e+38\n"
      "   Triplet = ( 1,  127 [254],  1.99999988e+00 )\n"
      "    1 11111110   1111111 11111111 11111111\n"},
-    {"plus_infinity", 0x7F800000,
+    {{"plus_infinity"},
+     0x7F800000,
      "\n"
      "   Broj (float) = +Inf\n"
      "   Triplet = ( 0,  128 [255],  1.00000000e+00 )\n"
      "    0 11111111   0000000 00000000 00000000\n"},
-    {"minus_infinity", 0xFF800000,
+    {{"minus_infinity"},
+     0xFF800000,
      "\n"
      "   Broj (float) = -Inf\n"
      "   Triplet = ( 1,  128 [255],  1.00000000e+00 )\n"
      "    1 11111111   0000000 00000000 00000000\n"},
-    {"quiet_nan", 0x7FC00000,
+    {{"quiet_nan"},
+     0x7FC00000,
      "\n"
      "   Broj (float) = NaN\n"
      "   Triplet = ( 0,  128 [255],  1.50000000e+00 )\n"
      "    0 11111111   1000000 00000000 00000000\n"},
-    {"nan_lowest_bit", 0xFF800001,
+    {{"nan_lowest_bit"},
+     0xFF800001,
      "\n"
      "   Broj (float) = NaN\n"
      "   Triplet = ( 1,  128 [255],  1.00000012e+00 )\n"
@@ -128,9 +134,7 @@ const TripletCase triplet_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(float_parameters, PrintTriplet, testing::ValuesIn(triplet_cases),
-                         [](const testing::TestParamInfo<TripletCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         rows::name_of<TripletCase>);
 
 TEST(function_argument_TruncatedProduct, CutsTheArgumentAndTheProduct)
 {

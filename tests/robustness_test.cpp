@@ -5,34 +5,36 @@
 // its prompt and one line on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "run_program.hpp"
+#include "cases.hpp"
+#include "named_rows.hpp"
+#include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {
 
-struct Reader {
-    const char* program;
-    // Loops as many times as the number read: such a program is given no
-    // number that would keep it busy for seconds (see fast_enough).
+// The readers, from the tables. Those that loop as many times as the
+// number read are given no number that would keep them busy for seconds
+// (see fast_enough).
+struct Reader : rows::Named {
     bool linear;
 };
 
-const Reader readers[] = {
-    {"prime_by_divisors", true}, {"prime_by_trial", false},
-    {"prime_factors", true},     {"distinct_prime_factors", false},
-    {"common_measure", true},    {"digit_product", false},
-    {"all_fives", false},        {"palindrome", false},
-    {"array_search", false},     {"polynomial_value", false},
-    {"string_precision", false}, {"mixed_input", false},
-};
-
-void PrintTo(const Reader& reader, std::ostream* os)
+std::vector<Reader> readers()
 {
-    *os << reader.program;
+    const std::string_view linear[] = {"prime_by_divisors", "prime_factors", "common_measure"};
+    std::vector<Reader> all;
+    for (const ProgramCases& table : case_tables()) {
+        if (reads_input(table))
+            all.push_back(
+                {{table.program}, std::ranges::find(linear, table.program) != std::end(linear)});
+    }
+    return all;
 }
 
 std::string random_text(std::mt19937& rng, std::size_t length, int lowest, int highest)
@@ -139,7 +141,7 @@ class Robustness : public testing::TestWithParam<Reader> {};
 TEST_P(Robustness, SeededRandomInputs)
 {
     const Reader& reader = GetParam();
-    RunResult empty = run_program(reader.program, "");
+    RunResult empty = run_program(reader.name, "");
     ASSERT_EQ(empty.status, 1) << "empty input must be a failed read";
     const std::string prompt = empty.out;
 
@@ -149,7 +151,7 @@ TEST_P(Robustness, SeededRandomInputs)
         std::string input = random_input(rng);
         if (reader.linear && !fast_enough(input))
             continue;
-        RunResult run = run_program(reader.program, input);
+        RunResult run = run_program(reader.name, input);
         std::string shown = input.size() > 200 ? input.substr(0, 200) + "..." : input;
 
         std::string broken = contract_broken(run, prompt);
@@ -164,9 +166,6 @@ TEST_P(Robustness, SeededRandomInputs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, Robustness, testing::ValuesIn(readers),
-                         [](const testing::TestParamInfo<Reader>& info) {
-                             return std::string(info.param.program);
-                         });
+INSTANTIATE_TEST_SUITE_P(Readers, Robustness, testing::ValuesIn(readers()), rows::name_of<Reader>);
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "named_rows.hpp"
+#include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {
 
-struct LostOutput {
+struct LostOutput : rows::Named {
     std::string program;
     StandardOutput where;
 };
@@ -21,8 +22,8 @@ std::vector<LostOutput> every_program_both_ways()
 {
     std::vector<LostOutput> all;
     for (const ProgramCases& table : case_tables()) {
-        all.push_back({table.program, StandardOutput::dev_full});
-        all.push_back({table.program, StandardOutput::closed});
+        all.push_back({{table.program + "__dev_full"}, table.program, StandardOutput::dev_full});
+        all.push_back({{table.program + "__closed"}, table.program, StandardOutput::closed});
     }
     return all;
 }
@@ -42,11 +43,6 @@ TEST_P(WriteFailure, EndsWithStatus1AndOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WriteFailure, testing::ValuesIn(every_program_both_ways()),
-                         [](const testing::TestParamInfo<LostOutput>& info) {
-                             const char* where = info.param.where == StandardOutput::dev_full
-                                                     ? "dev_full"
-                                                     : "closed";
-                             return info.param.program + "__" + where;
-                         });
+                         rows::name_of<LostOutput>);
 
 }  // namespace

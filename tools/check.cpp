@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "suite.hpp"
 #include "verdict.hpp"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "suite.hpp"
 #include "transcript.hpp"
 
 int main()

@@ -11,7 +11,6 @@
 // only the prompt on standard output and one line on standard error, and
 // never a signal. A run still going after a second holds a large number
 // and runs a long loop: that is expected and only counted.
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -20,7 +19,7 @@
 #include <string_view>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {
@@ -74,8 +73,7 @@ try {
     std::string_view verb = argc > 1 ? argv[1] : "";
     if (verb == "readers" && argc == 2) {
         for (const ProgramCases& t : case_tables()) {
-            if (std::any_of(t.cases.begin(), t.cases.end(),
-                            [](const Case& c) { return !c.input.empty(); }))
+            if (reads_input(t))
                 std::printf("%s\n", t.program.c_str());
         }
         return 0;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "cases.hpp"
-#include "run_program.hpp"
+#include "suite.hpp"
 #include "transcript.hpp"
 #include "verdict.hpp"
 
@@ -270,9 +270,7 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
 {
     std::string source = read_file(program.path());
     Lesson lesson = lesson_of(source, program.name);
-    bool reads = false;
-    for (const Case& c : table.cases)
-        reads = reads || !c.input.empty();
+    bool reads = reads_input(table);
     std::string prompt = reads ? prompt_of(program.name) : "";
 
     std::string html = page_start(program.name);

@@ -1,0 +1,386 @@
+#include "process.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+void check(bool ok, const std::string& what)
+{
+    if (!ok)
+        throw std::runtime_error(what + " failed: " + std::strerror(errno));
+}
+
+// A file descriptor that the runner owns: closed when it goes, once.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    [[nodiscard]] int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    Descriptor read_end;
+    Descriptor write_end;
+};
+
+// A pipe whose ends are closed in the child by exec, but for those it is
+// given as its standard streams.
+Pipe open_pipe()
+{
+    int ends[2];
+    check(::pipe2(ends, O_CLOEXEC) == 0, "pipe2");
+    return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+// posix_spawn's two descriptions of the child, released when they go.
+struct SpawnActions {
+    posix_spawn_file_actions_t actions{};
+    SpawnActions() { posix_spawn_file_actions_init(&actions); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+};
+
+struct SpawnAttributes {
+    posix_spawnattr_t attributes{};
+    SpawnAttributes()
+    {
+        // The runner ignores SIGPIPE; the program gets the default back, so
+        // a closed pipe ends it as it would end it at a terminal.
+        posix_spawnattr_init(&attributes);
+        sigset_t default_signals;
+        sigemptyset(&default_signals);
+        sigaddset(&default_signals, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &default_signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+};
+
+struct Setup {
+    Setup()
+    {
+        // A program that closes its input early must not kill the runner.
+        std::signal(SIGPIPE, SIG_IGN);
+        // In a sanitizer build, a finding ends the program by a signal, which no
+        // expected exit status can be mistaken for. Settings given from outside stay.
+        ::setenv("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1", 0);
+        ::setenv("UBSAN_OPTIONS", "abort_on_error=1:halt_on_error=1:print_stacktrace=1", 0);
+    }
+};
+
+// The environment of the child: the runner's own, with the extra settings
+// replacing any of the same name.
+std::vector<std::string> child_environment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        std::string_view setting(*entry);
+        std::string_view name = setting.substr(0, setting.find('='));
+        bool replaced = std::any_of(extra.begin(), extra.end(), [name](const std::string& e) {
+            return e.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+        });
+        if (!replaced)
+            all.emplace_back(setting);
+    }
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Reads what the pipe holds now into text; false once the pipe has ended.
+bool read_some(const Descriptor& from, std::string& text)
+{
+    char buffer[65536];
+    ssize_t n = ::read(from.get(), buffer, sizeof buffer);
+    if (n > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+// What a process left in a pipe when it ended. A process it left behind
+// may still hold the pipe open, so only what is there now is read.
+void drain(const Descriptor& from, std::string& text, std::size_t cap)
+{
+    while (from && text.size() <= cap && read_some(from, text)) {
+        pollfd p{from.get(), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            break;
+    }
+    if (text.size() > cap)
+        text.resize(cap);
+}
+
+// The text with every CR LF turned into LF.
+std::string without_carriage_returns(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            plain += text[i];
+    }
+    return plain;
+}
+
+// A started process and the runner's ends of its standard streams.
+struct Child {
+    pid_t pid = 0;
+    Descriptor to_input;     // the program's standard input
+    Descriptor from_output;  // its standard output, when captured
+    Descriptor from_error;   // its standard error
+    Descriptor ended;        // a pidfd: readable once the process has ended
+    int wait_status = 0;
+    rusage usage{};
+
+    // Whether the process has ended; with flags 0, waits until it has.
+    bool reap(int flags)
+    {
+        pid_t r = ::wait4(pid, &wait_status, flags, &usage);
+        check(r >= 0 || errno == EINTR, "wait4");
+        return r == pid;
+    }
+};
+
+Child start(const std::vector<std::string>& argv, const RunOptions& options)
+{
+    Pipe input = open_pipe();
+    Pipe error = open_pipe();
+    Pipe output;
+    SpawnActions spawn;
+    posix_spawn_file_actions_adddup2(&spawn.actions, input.read_end.get(), 0);
+    switch (options.standard_output) {
+    case StandardOutput::captured:
+        output = open_pipe();
+        posix_spawn_file_actions_adddup2(&spawn.actions, output.write_end.get(), 1);
+        break;
+    case StandardOutput::dev_full:
+        posix_spawn_file_actions_addopen(&spawn.actions, 1, "/dev/full", O_WRONLY, 0);
+        break;
+    case StandardOutput::closed:
+        posix_spawn_file_actions_addclose(&spawn.actions, 1);
+        break;
+    }
+    posix_spawn_file_actions_adddup2(&spawn.actions, error.write_end.get(), 2);
+
+    SpawnAttributes attributes;
+    std::vector<std::string> words = argv;
+    std::vector<std::string> settings = child_environment(options.environment);
+    Child child;
+    int spawned =
+        ::posix_spawnp(&child.pid, words.at(0).c_str(), &spawn.actions, &attributes.attributes,
+                       pointers_to(words).data(), pointers_to(settings).data());
+    if (spawned != 0) {
+        errno = spawned;
+        check(false, "starting " + argv.at(0));
+    }
+    child.to_input = std::move(input.write_end);
+    child.from_output = std::move(output.read_end);
+    child.from_error = std::move(error.read_end);
+    for (const Descriptor* d : {&child.to_input, &child.from_output, &child.from_error}) {
+        if (*d)
+            ::fcntl(d->get(), F_SETFL, O_NONBLOCK);
+    }
+    // A pidfd becomes readable when the process ends, so one poll() waits
+    // for the end, the pipes and the time limit together.
+    child.ended = Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, child.pid, 0)));
+    return child;
+}
+
+// Waits at most `wait` for the child's streams, then writes what input it
+// can take and reads what it has written.
+void serve_streams(Child& child, std::string_view& input, milliseconds wait, RunResult& run)
+{
+    std::vector<pollfd> watched;
+    if (child.to_input && !input.empty())
+        watched.push_back({child.to_input.get(), POLLOUT, 0});
+    for (const Descriptor* d : {&child.from_output, &child.from_error, &child.ended}) {
+        if (*d)
+            watched.push_back({d->get(), POLLIN, 0});
+    }
+    ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(wait.count(), 0)));
+
+    for (const pollfd& p : watched) {
+        if (p.revents == 0)
+            continue;
+        if (p.fd == child.to_input.get()) {
+            ssize_t n = ::write(p.fd, input.data(), input.size());
+            if (n >= 0)
+                input.remove_prefix(static_cast<std::size_t>(n));
+            else if (errno != EAGAIN && errno != EINTR)
+                input = {};  // EPIPE: the program has closed its input
+        } else if (p.fd == child.from_output.get() && !read_some(child.from_output, run.out)) {
+            child.from_output.reset();
+        } else if (p.fd == child.from_error.get() && !read_some(child.from_error, run.err)) {
+            child.from_error.reset();
+        }
+    }
+}
+
+// Gives the child its input and collects its output until it ends (true),
+// or the time limit passes or the output goes over the cap (false).
+bool exchange(Child& child, std::string_view input, const RunOptions& options,
+              Clock::time_point deadline, RunResult& run)
+{
+    const Clock::time_point never = Clock::time_point::max();
+    Clock::time_point close_input_at = never;
+    for (;;) {
+        if (child.reap(WNOHANG)) {
+            run.ended_with_input_open = child.to_input && options.hold_input_open.count() > 0;
+            return true;
+        }
+        Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return false;
+        if (child.to_input && input.empty() && close_input_at == never)
+            close_input_at = now + options.hold_input_open;
+        if (child.to_input && now >= close_input_at) {
+            child.to_input.reset();
+            close_input_at = never;
+        }
+
+        auto wait = std::min(std::chrono::ceil<milliseconds>(deadline - now),
+                             milliseconds(child.ended ? 1000 : 5));
+        if (close_input_at != never)
+            wait = std::min(wait, std::chrono::ceil<milliseconds>(close_input_at - now));
+        serve_streams(child, input, wait, run);
+        if (run.out.size() > options.output_cap || run.err.size() > options.output_cap) {
+            run.output_cut = true;
+            return false;
+        }
+    }
+}
+
+double processor_seconds(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+}  // namespace
+
+RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
+                      const RunOptions& options)
+{
+    static const Setup setup;
+
+    const Clock::time_point start_time = Clock::now();
+    Child child = start(argv, options);
+    RunResult run;
+    run.timeout = options.timeout;
+    if (!exchange(child, input, options, start_time + options.timeout, run)) {
+        ::kill(child.pid, SIGKILL);
+        child.reap(0);
+        run.timed_out = !run.output_cut;
+    } else if (WIFSIGNALED(child.wait_status)) {
+        run.signal = WTERMSIG(child.wait_status);
+    } else {
+        run.status = WEXITSTATUS(child.wait_status);
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start_time).count();
+    run.cpu_seconds = processor_seconds(child.usage);
+
+    drain(child.from_output, run.out, options.output_cap);
+    drain(child.from_error, run.err, options.output_cap);
+    if (options.windows_line_ends) {
+        run.out = without_carriage_returns(run.out);
+        run.err = without_carriage_returns(run.err);
+    }
+    return run;
+}
+
+std::string signal_in_words(int signal)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return "segmentation fault: memory that is not the program's was used";
+    case SIGABRT:
+        return "abort: the program stopped itself (a failed check, or a sanitizer's finding)";
+    case SIGFPE:
+        return "arithmetic exception: an integer division by zero, or a quotient too large";
+    case SIGBUS:
+        return "bus error: memory used at an impossible address";
+    case SIGILL:
+        return "illegal instruction (a trap the compiler placed where the program has no defined "
+               "behaviour)";
+    case SIGPIPE:
+        return "broken pipe: the reader of its output had gone";
+    case SIGKILL:
+        return "killed";
+    case SIGXCPU:
+        return "out of processor time";
+    default:
+        return strsignal(signal);
+    }
+}
+
+std::string describe_end(const RunResult& run)
+{
+    if (run.timed_out) {
+        auto seconds = std::chrono::duration<double>(run.timeout).count();
+        char text[64];
+        std::snprintf(text, sizeof text, "still running after %g s", seconds);
+        return text;
+    }
+    if (run.output_cut)
+        return "killed after writing more than the cap on output";
+    if (run.signal != 0)
+        return "killed by signal " + std::to_string(run.signal) + " (" +
+               signal_in_words(run.signal) + ")";
+    return "exit status " + std::to_string(run.status);
+}

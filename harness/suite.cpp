@@ -1,0 +1,78 @@
+#include "suite.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+std::string environment_value(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr && *value != '\0' ? value : fallback);
+}
+
+}  // namespace
+
+std::vector<std::string> Target::command(std::string_view program) const
+{
+    std::vector<std::string> argv;
+    if (!launcher.empty())
+        argv.push_back(launcher);
+    argv.push_back(bin_dir + "/" + std::string(program) + (windows ? ".exe" : ""));
+    return argv;
+}
+
+std::string Target::cannot_run(std::string_view input) const
+{
+    if (windows && input.find_first_of("\r\x1a") != std::string_view::npos)
+        return "its input holds a CR or a Ctrl-Z byte, which text-mode input on Windows "
+               "reads differently (a CR before a line end is dropped, Ctrl-Z ends the input)";
+    return {};
+}
+
+const Target& target()
+{
+    static const Target the_target{environment_value("SUITE_BIN_DIR", SUITE_BIN_DIR),
+                                   environment_value("SUITE_LAUNCHER", ""),
+                                   environment_value("SUITE_TARGET", "") == "windows"};
+    return the_target;
+}
+
+std::string program_path(std::string_view program)
+{
+    return target().command(program).back();
+}
+
+RunResult run_program(std::string_view program, std::string_view input, const RunOptions& options)
+{
+    RunOptions on_target = options;
+    on_target.windows_line_ends = options.windows_line_ends || target().windows;
+    return run_command(target().command(program), input, on_target);
+}
+
+std::string prompt_of(std::string_view program)
+{
+    return run_program(program, "").out;
+}
+
+bool is_one_plain_line(std::string_view err)
+{
+    bool one_line = !err.empty() && err.find('\n') == err.size() - 1;
+    return one_line && std::all_of(err.begin(), err.end(),
+                                   [](char ch) { return ch == '\n' || (ch >= ' ' && ch <= '~'); });
+}
+
+std::string contract_broken(const RunResult& run, std::string_view prompt)
+{
+    if (!run.exited())
+        return describe_end(run);
+    if (run.status == 0 && !run.err.empty())
+        return "status 0, but something went to standard error";
+    if (run.status == 1 && run.out != prompt)
+        return "status 1, but more than the prompt went to standard output";
+    if (run.status == 1 && !is_one_plain_line(run.err))
+        return "status 1, but standard error does not hold one plain line";
+    if (run.status != 0 && run.status != 1)
+        return describe_end(run);
+    return {};
+}

@@ -1,0 +1,54 @@
+// The suite's programs as processes: where they are on the target, how one
+// is run, and the contract every reading program keeps on any input.
+// Running itself is process.hpp's; the cases are cases.hpp's.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "process.hpp"
+
+// The suite's programs can be those of this build, or another build's: a
+// cross build for Windows run through Wine, a 32-bit build. The settings
+// come from the environment, so that one test binary serves every target:
+//   SUITE_BIN_DIR   the folder of the programs (default: this build's bin/)
+//   SUITE_LAUNCHER  a command that runs them, e.g. "wine" (default: none)
+//   SUITE_TARGET    "windows": programs are NAME.exe, their CR LF line
+//                   ends are read as LF, and cases whose input holds a CR
+//                   or a Ctrl-Z byte are skipped (text-mode input reads
+//                   them differently, by the platform's convention).
+struct Target {
+    std::string bin_dir;
+    std::string launcher;
+    bool windows = false;
+
+    // The command that runs a program of the suite.
+    [[nodiscard]] std::vector<std::string> command(std::string_view program) const;
+    // Why a case with this input cannot be run on the target, or empty.
+    [[nodiscard]] std::string cannot_run(std::string_view input) const;
+};
+
+const Target& target();
+
+// The path of a program of the suite on the target.
+std::string program_path(std::string_view program);
+
+// Runs a program of the suite on the target; on Windows, CR LF is read as LF.
+RunResult run_program(std::string_view program, std::string_view input,
+                      const RunOptions& options = {});
+
+// What a program of the suite prints before it reads, its prompt: what it
+// prints when there is nothing to read.
+std::string prompt_of(std::string_view program);
+
+// Whether a program's standard error holds what it writes when its read
+// or its output fails: one line of plain ASCII text (Croatian without
+// diacritics).
+bool is_one_plain_line(std::string_view err);
+
+// Empty when a run of a reading program kept its contract on any input:
+// it exited (no signal) with status 0 and nothing on standard error, or
+// with status 1, nothing but its prompt on standard output and one line on
+// standard error. Otherwise what went wrong.
+std::string contract_broken(const RunResult& run, std::string_view prompt);
