@@ -20,12 +20,12 @@ int main()
     auto plus = [](int p, int q) {
         return static_cast<int>(static_cast<unsigned>(p) + static_cast<unsigned>(q));
     };
-    auto puta = [](int p, int q) {
+    auto times = [](int p, int q) {
         return static_cast<int>(static_cast<unsigned>(p) * static_cast<unsigned>(q));
     };
 
     // Up: the factors n - 1, n - 2, ... fall while the divisors rise.
-    auto up = [&puta](int n, int k) {
+    auto up = [&times](int n, int k) {
         if (n < 0 || k < 0 || k > n)
             return 0;
         int m = std::min(k, n - k);
@@ -33,14 +33,14 @@ int main()
             return 1;
         int r = n;
         for (int i = 2; i <= m; i++) {
-            r = puta(r, n - i + 1);
+            r = times(r, n - i + 1);
             r = r / i;
         }
         return r;
     };
 
     // Down: the factors rise from n - m + 2 to n.
-    auto down = [&puta](int n, int k) {
+    auto down = [&times](int n, int k) {
         if (n < 0 || k < 0 || k > n)
             return 0;
         int m = std::min(k, n - k);
@@ -48,14 +48,14 @@ int main()
             return 1;
         int r = n - m + 1;
         for (int i = 2; i <= m; i++) {
-            r = puta(r, n - m + i);
+            r = times(r, n - m + i);
             r = r / i;
         }
         return r;
     };
 
     // BN: the whole product n (n - 1) ... (n - m + 1) first, then the divisions.
-    auto bn = [&puta](int n, int k) {
+    auto bn = [&times](int n, int k) {
         if (n < 0 || k < 0 || k > n)
             return 0;
         int m = std::min(k, n - k);
@@ -63,7 +63,7 @@ int main()
             return 1;
         int p = n;
         for (int j = 1; j < m; j++)
-            p = puta(p, n - j);
+            p = times(p, n - j);
         for (int i = 2; i <= m; i++)
             p = p / i;
         return p;
@@ -76,6 +76,22 @@ int main()
     int up_ok = 1;
     int down_ok = 1;
     int bn_ok = 1;
+
+    // Compares a method with row n of the triangle while it has been right
+    // so far: prints every coefficient of the row that it gets wrong, then
+    // an empty line, and marks it as failed.
+    auto check_method = [&cur](const char* name, auto method, int n, int& ok) {
+        if (ok == 0)
+            return;
+        for (int k = 0; k <= n / 2; k++) {
+            if (method(n, k) != cur[k]) {
+                std::printf("%5s: (%2d,%2d) = %11d <> %11d\n", name, n, k, method(n, k), cur[k]);
+                ok = 0;
+            }
+        }
+        if (ok == 0)
+            std::printf("\n");
+    };
 
     for (int n = 0; n < N; n++) {
         // Row n from row n - 1, in place from the right: cur[k] += cur[k - 1].
@@ -101,41 +117,10 @@ int main()
                 break;
         }
 
-        if (up_ok == 1) {
-            for (int k = 0; k <= n / 2; k++) {
-                if (up(n, k) != cur[k]) {
-                    std::printf("   Up: (%2d,%2d) = %11d <> %11d\n", n, k, up(n, k), cur[k]);
-                    up_ok = 0;
-                }
-            }
-            if (up_ok == 0)
-                std::printf("\n");
-        }
-
-        if (down_ok == 1) {
-            for (int k = 0; k <= n / 2; k++) {
-                if (down(n, k) != cur[k]) {
-                    std::printf(" Down: (%2d,%2d) = %11d <> %11d\n", n, k, down(n, k), cur[k]);
-                    down_ok = 0;
-                }
-            }
-            if (down_ok == 0)
-                std::printf("\n");
-        }
-
-        if (bn_ok == 1) {
-            for (int k = 0; k <= n / 2; k++) {
-                if (bn(n, k) != cur[k]) {
-                    std::printf("   BN: (%2d,%2d) = %11d <> %11d\n", n, k, bn(n, k), cur[k]);
-                    bn_ok = 0;
-                }
-            }
-            if (bn_ok == 0)
-                std::printf("\n");
-        }
+        check_method("Up", up, n, up_ok);
+        check_method("Down", down, n, down_ok);
+        check_method("BN", bn, n, bn_ok);
     }
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

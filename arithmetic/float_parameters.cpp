@@ -20,7 +20,7 @@
 #include <cfloat>
 #include <cstdio>
 
-using Bajtovi = std::array<unsigned char, 4>;
+using Bytes = std::array<unsigned char, 4>;
 
 static_assert(sizeof(float) == 4 && std::endian::native == std::endian::little,
               "the byte layout below is that of a little-endian binary32 float");
@@ -28,9 +28,9 @@ static_assert(sizeof(float) == 4 && std::endian::native == std::endian::little,
 // Prints x as a number, as its triplet (s, E - 127 [E], m) and as its bits.
 void print_triplet(float x)
 {
-    const Bajtovi bajt = std::bit_cast<Bajtovi>(x);
+    const Bytes bytes = std::bit_cast<Bytes>(x);
     // Bit k of the whole pattern: 0 is the lowest fraction bit, 31 the sign.
-    auto bit = [&bajt](int k) { return (bajt[k / 8] >> (k % 8)) & 1; };
+    auto bit = [&bytes](int k) { return (bytes[k / 8] >> (k % 8)) & 1; };
 
     int s = bit(31);
     int E = 0;
@@ -78,28 +78,28 @@ void print_triplet(float x)
 int main()
 {
     // Sets the exponent field (bits 23 to 30) of y to the 8-bit pattern
-    // karakteristika, bit by bit; the sign and the fraction stay as they are.
-    auto postavi_karakteristiku = [](float& y, unsigned karakteristika) {
-        Bajtovi bajt = std::bit_cast<Bajtovi>(y);
+    // field, bit by bit; the sign and the fraction stay as they are.
+    auto set_exponent_field = [](float& y, unsigned field) {
+        Bytes bytes = std::bit_cast<Bytes>(y);
         for (int j = 0; j < 8; j++) {
             int k = 23 + j;
-            auto maska = static_cast<unsigned char>(1U << (k % 8));
-            if (((karakteristika >> j) & 1U) != 0)
-                bajt[k / 8] = static_cast<unsigned char>(bajt[k / 8] | maska);
+            auto mask = static_cast<unsigned char>(1U << (k % 8));
+            if (((field >> j) & 1U) != 0)
+                bytes[k / 8] = static_cast<unsigned char>(bytes[k / 8] | mask);
             else
-                bajt[k / 8] = static_cast<unsigned char>(bajt[k / 8] & ~maska);
+                bytes[k / 8] = static_cast<unsigned char>(bytes[k / 8] & ~mask);
         }
-        y = std::bit_cast<float>(bajt);
+        y = std::bit_cast<float>(bytes);
     };
 
     // 1, with its exponent field written out: 0111 1111 = 127.
     float one = 1.0F;
-    postavi_karakteristiku(one, 0x7FU);
+    set_exponent_field(one, 0x7FU);
 
     // The next float after 1: the lowest fraction bit set.
-    Bajtovi bajt = std::bit_cast<Bajtovi>(one);
-    bajt[0] = 1;
-    float one_plus_prec = std::bit_cast<float>(bajt);
+    Bytes bytes = std::bit_cast<Bytes>(one);
+    bytes[0] = 1;
+    float one_plus_prec = std::bit_cast<float>(bytes);
 
     float prec = one_plus_prec - one;
 
@@ -113,18 +113,18 @@ int main()
 
     // The smallest normalised number: 1 with the exponent field 0000 0001.
     float Rmin = 1.0F;
-    postavi_karakteristiku(Rmin, 0x01U);
+    set_exponent_field(Rmin, 0x01U);
 
     // The smallest subnormal: only the lowest bit of the pattern is set.
-    float RTmin = std::bit_cast<float>(Bajtovi{1, 0, 0, 0});
+    float RTmin = std::bit_cast<float>(Bytes{1, 0, 0, 0});
 
     // The largest number: 2 - prec has all fraction bits set; clear the
     // sign bit and set the exponent field to 1111 1110 = 254.
     float Rmax = 2.0F - prec;
-    bajt = std::bit_cast<Bajtovi>(Rmax);
-    bajt[3] = static_cast<unsigned char>(bajt[3] & 0x7FU);
-    Rmax = std::bit_cast<float>(bajt);
-    postavi_karakteristiku(Rmax, 0xFEU);
+    bytes = std::bit_cast<Bytes>(Rmax);
+    bytes[3] = static_cast<unsigned char>(bytes[3] & 0x7FU);
+    Rmax = std::bit_cast<float>(bytes);
+    set_exponent_field(Rmax, 0xFEU);
 
     float Smax = 1.0F / Rmin;
     // Below Rmin: with gradual underflow this is the subnormal 2^-128.
@@ -242,8 +242,6 @@ int main()
     std::printf("        Mach_Smin  = %*.*eF;\n", 15, 8, static_cast<double>(Smin));
     std::printf("        Mach_Smax  = %*.*eF;\n", 15, 8, static_cast<double>(Smax));
     std::printf("        Mach_Tol   = %*.*eF;\n", 15, 8, static_cast<double>(Tol));
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

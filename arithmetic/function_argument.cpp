@@ -17,8 +17,6 @@ int main()
 {
     std::printf("%d\n", truncated_product(2));
     std::printf("%d\n", 5);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -16,8 +16,6 @@ int main()
         double log = std::log(static_cast<double>(broj)) / ln3;
         std::printf("broj = %10d  log = %18.15f  int = %2d\n", broj, log, static_cast<int>(log));
     }
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -10,8 +10,6 @@ int main()
     std::printf("rezultat = %d\n", rezultat_1);
     std::printf("rezultat = %d\n", rezultat_2);
     std::printf("rezultat = %d\n", rezultat_3);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

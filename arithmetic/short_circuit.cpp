@@ -14,56 +14,43 @@
 
 int main()
 {
-    int a, b, c, x, y;
-
-    std::printf("\n");
-    std::printf("  x = a++ || b++ && c++;  y = b++ && c++ || a++;\n");
-    std::printf("\n");
-    std::printf("  a  b  c   x   a  b  c   y   a  b  c\n");
-    std::printf(" ------------------------------------\n");
-    for (int a0 = 0; a0 <= 1; a0++) {
-        for (int b0 = 0; b0 <= 1; b0++) {
-            for (int c0 = 0; c0 <= 1; c0++) {
-                a = a0;
-                b = b0;
-                c = c0;
-                std::printf("  %d  %d  %d", a, b, c);
-                x = a++ || b++ && c++;
-                std::printf("   %d   %d  %d  %d", x, a, b, c);
-                a = a0;
-                b = b0;
-                c = c0;
-                y = b++ && c++ || a++;
-                std::printf("   %d   %d  %d  %d\n", y, a, b, c);
+    // One table: for every start a, b, c in {0, 1}, the value x of the first
+    // expression and a, b, c after it, then the same for y and the second.
+    auto print_table = [](const char* header, auto expression_x, auto expression_y) {
+        std::printf("\n");
+        std::printf("  %s\n", header);
+        std::printf("\n");
+        std::printf("  a  b  c   x   a  b  c   y   a  b  c\n");
+        std::printf(" ------------------------------------\n");
+        for (int a0 = 0; a0 <= 1; a0++) {
+            for (int b0 = 0; b0 <= 1; b0++) {
+                for (int c0 = 0; c0 <= 1; c0++) {
+                    int a = a0;
+                    int b = b0;
+                    int c = c0;
+                    std::printf("  %d  %d  %d", a, b, c);
+                    int x = expression_x(a, b, c);
+                    std::printf("   %d   %d  %d  %d", x, a, b, c);
+                    a = a0;
+                    b = b0;
+                    c = c0;
+                    int y = expression_y(a, b, c);
+                    std::printf("   %d   %d  %d  %d\n", y, a, b, c);
+                }
             }
         }
-    }
+    };
 
+    print_table(
+        "x = a++ || b++ && c++;  y = b++ && c++ || a++;",
+        [](int& a, int& b, int& c) { return a++ || b++ && c++; },
+        [](int& a, int& b, int& c) { return b++ && c++ || a++; });
     std::printf("\n");
-    std::printf("\n");
-    std::printf("  x = a++ && b++ || c++;  y = b++ && a++ || c++;\n");
-    std::printf("\n");
-    std::printf("  a  b  c   x   a  b  c   y   a  b  c\n");
-    std::printf(" ------------------------------------\n");
-    for (int a0 = 0; a0 <= 1; a0++) {
-        for (int b0 = 0; b0 <= 1; b0++) {
-            for (int c0 = 0; c0 <= 1; c0++) {
-                a = a0;
-                b = b0;
-                c = c0;
-                std::printf("  %d  %d  %d", a, b, c);
-                x = a++ && b++ || c++;
-                std::printf("   %d   %d  %d  %d", x, a, b, c);
-                a = a0;
-                b = b0;
-                c = c0;
-                y = b++ && a++ || c++;
-                std::printf("   %d   %d  %d  %d\n", y, a, b, c);
-            }
-        }
-    }
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
+    print_table(
+        "x = a++ && b++ || c++;  y = b++ && a++ || c++;",
+        [](int& a, int& b, int& c) { return a++ && b++ || c++; },
+        [](int& a, int& b, int& c) { return b++ && a++ || c++; });
+
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -23,8 +23,6 @@ int main()
             najmanji = x[i];
     }
     std::printf("Najmanji od srednja tri clana niza = %f\n", najmanji);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

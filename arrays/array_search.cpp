@@ -27,8 +27,6 @@ int main()
     }
     if (!nasao)
         std::printf(" U polju x nema elementa %d\n", broj);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -23,8 +23,6 @@ int main()
     std::printf("\n Sortirano polje x:\n");
     for (int i = 0; i < n; i++)
         std::printf(" x[%d] = %d\n", i, x[i]);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -10,8 +10,6 @@ int main()
     const char x[4] = {'c', 'e', 'r', 'n'};
 
     std::printf("%.4s, %.2s\n", x, &x[1]);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -9,8 +9,6 @@ int main()
     int broj = 54321;
 
     std::printf("%10d,%5o,%5x\n", broj, broj, broj);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -20,8 +20,6 @@ int main()
     std::printf("h(dec) = %hd\n", h);
     std::printf("h(oct) = %ho\n", h);
     std::printf("h(hex) = %hx\n", h);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -24,9 +24,7 @@ int main()
     int rezultat = static_cast<int>(3u * ux * ux - uy);
     std::printf(" Rezultat = %d\n", rezultat);
 
-    [[maybe_unused]] int kraj = std::scanf("%%");
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
+    [[maybe_unused]] int last_read = std::scanf("%%");
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

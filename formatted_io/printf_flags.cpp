@@ -32,8 +32,6 @@ int main()
     std::printf(":%- 010d,%- 010d:\n", a, b);
     std::printf(":%+ 010d,%+ 010d:\n", a, b);
     std::printf(":%-+ 010d,%-+ 010d:\n", a, b);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

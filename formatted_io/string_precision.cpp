@@ -13,22 +13,20 @@ int main()
 {
     char kratica[4];
     char drzava[3];
-    int procitano = 0;
+    int taken = 0;
 
-    if (std::scanf("%4c%n", kratica, &procitano) != 1 || procitano != 4) {
+    if (std::scanf("%4c%n", kratica, &taken) != 1 || taken != 4) {
         std::fprintf(stderr, "Greska: nema dovoljno znakova na ulazu.\n");
         return 1;
     }
-    procitano = 0;
-    if (std::scanf("%3c%n", drzava, &procitano) != 1 || procitano != 3) {
+    taken = 0;
+    if (std::scanf("%3c%n", drzava, &taken) != 1 || taken != 3) {
         std::fprintf(stderr, "Greska: nema dovoljno znakova na ulazu.\n");
         return 1;
     }
 
     std::printf(" kratica = %.4s\n", kratica);
     std::printf(" drzava  = %.3s\n", drzava);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

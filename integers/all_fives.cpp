@@ -16,20 +16,18 @@ int main()
     }
     std::printf("\n n = %u\n", n);
 
-    bool sve_petice = true;
+    bool all_fives = true;
     while (n != 0) {
         if (n % 10 != 5) {
-            sve_petice = false;
+            all_fives = false;
             break;
         }
         n = n / 10;
     }
-    if (sve_petice)
+    if (all_fives)
         std::printf(" Odgovor je DA\n");
     else
         std::printf(" Odgovor je NE\n");
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -24,11 +24,11 @@ int main()
     unsigned abs_a = a < 0 ? 0u - static_cast<unsigned>(a) : static_cast<unsigned>(a);
     unsigned abs_b = b < 0 ? 0u - static_cast<unsigned>(b) : static_cast<unsigned>(b);
 
-    unsigned mjera;
+    unsigned measure;
     if (abs_a == 0) {
-        mjera = abs_b;
+        measure = abs_b;
     } else if (abs_b == 0) {
-        mjera = abs_a;
+        measure = abs_a;
     } else {
         // Subtract the smaller value from the larger one until they are equal:
         // b from a as long as a is the larger, then a from b as long as b is.
@@ -38,12 +38,10 @@ int main()
             while (abs_b > abs_a)
                 abs_b = abs_b - abs_a;
         }
-        mjera = abs_a;
+        measure = abs_a;
     }
 
-    std::printf("%u\n", mjera);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
+    std::printf("%u\n", measure);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -26,8 +26,6 @@ int main()
         } while (n != 0);
         std::printf(" Produkt znamenki u bazi %u je %u\n", baza, produkt);
     }
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

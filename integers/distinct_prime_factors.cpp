@@ -34,8 +34,6 @@ int main()
     }
 
     std::printf("\n Broj razlicitih prostih faktora od %d je %d\n", n, count);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

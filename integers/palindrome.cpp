@@ -17,16 +17,14 @@ int main()
     }
     std::printf(" Broj = %u\n", n);
 
-    unsigned obrnuti = 0;
-    unsigned ostatak = n;
-    while (ostatak > 0) {
-        obrnuti = obrnuti * 10 + ostatak % 10;
-        ostatak = ostatak / 10;
+    unsigned reversed = 0;
+    unsigned rest = n;
+    while (rest > 0) {
+        reversed = reversed * 10 + rest % 10;
+        rest = rest / 10;
     }
 
-    std::printf(" Palindrom = %u\n", obrnuti == n ? 1u : 0u);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
+    std::printf(" Palindrom = %u\n", reversed == n ? 1u : 0u);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

@@ -16,7 +16,7 @@ int main()
         return 1;
     }
 
-    int broj_djelitelja = 0;
+    int divisors = 0;
     if (n > 0) {
         // d takes the values 1, 2, ..., n. The test stands at the end of the
         // loop, so d never steps past n: with "d <= n" at the top, n = 2147483647
@@ -25,16 +25,14 @@ int main()
         do {
             d++;
             if (n % d == 0)
-                broj_djelitelja++;
+                divisors++;
         } while (d < n);
     }
 
-    if (broj_djelitelja == 2)
+    if (divisors == 2)
         std::printf(" Broj %d je prost\n", n);
     else
         std::printf(" Broj %d nije prost\n", n);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

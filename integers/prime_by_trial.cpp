@@ -39,8 +39,6 @@ int main()
         std::printf(" Broj %d je prost\n", n);
     else
         std::printf(" Broj %d nije prost\n", n);
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;

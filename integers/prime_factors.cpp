@@ -44,8 +44,6 @@ int main()
         } while (d < n);
     }
     std::printf("\n");
-    // Output that could not be written (a full disk, a closed output) is a
-    // failure too, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "Greska: ispis nije uspio.\n");
         return 1;
