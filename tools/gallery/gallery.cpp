@@ -4,12 +4,15 @@
 //   gallery FOLDER [PYGMENTIZE]
 //
 // writes FOLDER/index.html, FOLDER/NAME.html for every program and
-// FOLDER/gallery.css. The lesson of a program is the opening comment of
+// FOLDER/gallery.css. Every page is set in the frame page.html, and the
+// stylesheet is gallery.css, both from the gallery's own folder of the
+// sources (GALLERY_ASSETS). The lesson of a program is the opening comment of
 // its source; its runs are its quick cases, run now and checked against
 // the table (a run that differs stops the gallery, so it can never show
 // what the tests do not check). The source is highlighted by Pygments
 // when the path of pygmentize is given, and shown as plain text otherwise.
 // The pages need no script, no network and no server.
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -26,41 +29,6 @@
 #include "verdict.hpp"
 
 namespace {
-
-const char* const stylesheet =
-    R"(body { font-family: sans-serif; margin: 0 auto; max-width: 60em; padding: 0 1em 3em; line-height: 1.45; color: #222; }
-a { color: #0645ad; }
-header { margin: 1em 0; font-size: 0.9em; }
-h1 { margin-bottom: 0.2em; font-family: monospace; }
-h2 { border-bottom: 1px solid #ccc; margin-top: 2em; }
-h3 { font-family: monospace; margin-bottom: 0.3em; }
-.lesson { font-size: 1.15em; margin-top: 0; }
-pre { overflow-x: auto; }
-#source { border: 1px solid #ddd; font-size: 0.9em; }
-#source table { border-spacing: 0; }
-#source td { padding: 0 0.6em; vertical-align: top; }
-#source td.linenos { background: #f4f4f4; color: #888; text-align: right; user-select: none; }
-#source td.linenos a { color: #888; text-decoration: none; }
-#source pre { margin: 0.4em 0; }
-#source :target { background: #ffef9e; }
-.terminal { background: #1e1e1e; color: #e6e6e6; padding: 0.7em 1em; border-radius: 4px; }
-.terminal .cmd { color: #8fbf7f; }
-.terminal kbd { color: #ffd75f; font-weight: bold; font-family: inherit; }
-.terminal .eof { color: #888; font-style: italic; }
-.end { margin-top: 0.2em; font-size: 0.9em; }
-.stderr { background: #3a1e1e; color: #ffb4b4; padding: 0.4em 1em; }
-#visible { position: absolute; opacity: 0; }
-.switch-label { position: fixed; top: 0.5em; right: 0.5em; background: #fff; border: 1px solid #ccc; padding: 0.2em 0.6em; font-size: 0.85em; cursor: pointer; }
-.switch-label::before { content: "\2610  "; }
-#visible:checked + .switch-label::before { content: "\2611  "; }
-#visible:focus-visible + .switch-label { outline: 2px solid #0645ad; }
-#visible:checked ~ main .terminal .vb { position: relative; }
-#visible:checked ~ main .terminal .vb::after { content: "\00b7"; position: absolute; left: 0; right: 0; text-align: center; color: #888; }
-#visible:checked ~ main .terminal .vn::before { content: "\21b5"; color: #888; }
-#visible:checked ~ main .terminal .vt::before { content: "\2192"; color: #888; position: absolute; }
-#visible:checked ~ main .terminal .vr::before { content: "\\x0D"; color: #888; }
-table.programs td { padding: 0.2em 1em 0.2em 0; vertical-align: top; }
-)";
 
 const char* const topic_titles[][2] = {
     {"integers", "Integer exercises"},
@@ -222,12 +190,36 @@ std::string highlighted(const ProgramSource& program, const std::string& source,
            "</code></pre></td></tr></table></div>\n";
 }
 
-std::string page_start(const std::string& title)
+// A count in words, as the first word of a sentence: "Twenty-eight".
+std::string in_words(std::size_t n)
 {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           escaped(title) +
-           "</title>\n<link rel=\"stylesheet\" href=\"gallery.css\">\n</head>\n<body>\n";
+    static const char* const ones[] = {"zero",    "one",     "two",       "three",    "four",
+                                       "five",    "six",     "seven",     "eight",    "nine",
+                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
+    std::string words;
+    if (n < 20)
+        words = ones[n];
+    else if (n < 100)
+        words = std::string(tens[n / 10]) + (n % 10 != 0 ? std::string("-") + ones[n % 10] : "");
+    else
+        words = std::to_string(n);
+    words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+    return words;
+}
+
+// A whole page: the frame of page.html around the title and the body.
+std::string page(const std::string& title, const std::string& body)
+{
+    static const std::string frame = read_file(std::string(GALLERY_ASSETS) + "/page.html");
+    const std::string title_mark = "@TITLE@";
+    const std::string body_mark = "@BODY@";
+    std::string html = frame;
+    html.replace(html.find(title_mark), title_mark.size(), escaped(title));
+    html.replace(html.find(body_mark), body_mark.size(), body);
+    return html;
 }
 
 std::string run_html(const ProgramCases& table, const Case& c, const std::string& prompt,
@@ -243,9 +235,10 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
     }
     Transcript shown = transcript(prompt, c.input, run.out);
 
-    std::string html = "<section class=\"run\" id=\"case-" + c.name + "\">\n<h3>" + c.name +
-                       (sample ? " <small>(the sample run)</small>" : "") + "</h3>\n";
-    html += "<pre class=\"terminal\"><span class=\"cmd\">$ " + table.program + "</span>\n";
+    std::string html = "<section class=\"run\" id=\"case-" + escaped(c.name) + "\">\n<h3>" +
+                       escaped(c.name) + (sample ? " <small>(the sample run)</small>" : "") +
+                       "</h3>\n";
+    html += "<pre class=\"terminal\"><span class=\"cmd\">$ " + escaped(table.program) + "</span>\n";
     if (!shown.before.empty())
         html += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";
     if (!shown.typed.empty()) {
@@ -273,14 +266,15 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
     bool reads = reads_input(table);
     std::string prompt = reads ? prompt_of(program.name) : "";
 
-    std::string html = page_start(program.name);
-    html += "<input type=\"checkbox\" id=\"visible\"><label class=\"switch-label\" for=\"visible\">"
-            "show blanks (\u00b7) and line ends (\u21b5)</label>\n";
+    const std::string name = escaped(program.name);
+    std::string html =
+        "<input type=\"checkbox\" id=\"visible\"><label class=\"switch-label\" for=\"visible\">"
+        "show blanks (\u00b7) and line ends (\u21b5)</label>\n";
     html += "<header><a href=\"index.html\">All programs</a> \u203a " +
             escaped(topic_title(program.folder)) + "</header>\n<main>\n";
-    html += "<h1>" + program.name + "</h1>\n<p class=\"lesson\">" + escaped(lesson.line) + "</p>\n";
+    html += "<h1>" + name + "</h1>\n<p class=\"lesson\">" + escaped(lesson.line) + "</p>\n";
     html += "<div class=\"about\">\n" + lesson.html + "</div>\n";
-    html += "<h2>Source <small>" + program.folder + "/" + program.name + ".cpp</small></h2>\n";
+    html += "<h2>Source <small>" + escaped(program.folder) + "/" + name + ".cpp</small></h2>\n";
     html += "<div id=\"source\">\n" + highlighted(program, source, pygmentize) + "</div>\n";
 
     html += "<h2>Runs</h2>\n<p>The input typed at the terminal is <kbd>in bold</kbd>; the rest is "
@@ -295,32 +289,35 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
 
     html += "<h2>Run it, check your own</h2>\n<p>Build the suite and run the program (type "
             "the input, then Enter):</p>\n<pre>cmake --workflow --preset demo\nbuild/release/bin/" +
-            program.name +
+            name +
             "</pre>\n<p>Write your own version and run the same cases against it with "
             "<code>check</code>:</p>\n<pre>build/release/bin/check " +
-            program.name + " moj_" + program.name + ".cpp</pre>\n";
-    return html + "</main>\n</body>\n</html>\n";
+            name + " moj_" + name + ".cpp</pre>\n";
+    return page(program.name, html + "</main>\n");
 }
 
 std::string index_page()
 {
-    std::string html = page_start("The programs of the course");
-    html += "<main>\n<h1>The programs of the course</h1>\n<p>Twenty-eight small console programs, "
-            "each one source file around <code>main</code>, that show what the language really "
-            "does. Each page shows what the program teaches, its source and its runs.</p>\n";
+    const char* const title = "The programs of the course";
+    std::string html = "<main>\n<h1>" + std::string(title) + "</h1>\n<p>" +
+                       in_words(suite_programs().size()) +
+                       " small console programs, each one source file around <code>main</code>, "
+                       "that show what the language really does. Each page shows what the "
+                       "program teaches, its source and its runs.</p>\n";
     std::string folder;
     for (const ProgramSource& program : suite_programs()) {
         if (program.folder != folder) {
-            html += std::string(folder.empty() ? "" : "</table>\n") + "<h2 id=\"" + program.folder +
-                    "\">" + escaped(topic_title(program.folder)) +
+            html += std::string(folder.empty() ? "" : "</table>\n") + "<h2 id=\"" +
+                    escaped(program.folder) + "\">" + escaped(topic_title(program.folder)) +
                     "</h2>\n<table class=\"programs\">\n";
             folder = program.folder;
         }
         Lesson lesson = lesson_of(read_file(program.path()), program.name);
-        html += "<tr><td><a href=\"" + program.name + ".html\"><code>" + program.name +
-                "</code></a></td><td>" + escaped(lesson.line) + "</td></tr>\n";
+        html += "<tr><td><a href=\"" + escaped(program.name) + ".html\"><code>" +
+                escaped(program.name) + "</code></a></td><td>" + escaped(lesson.line) +
+                "</td></tr>\n";
     }
-    return html + "</table>\n</main>\n</body>\n</html>\n";
+    return page(title, html + "</table>\n</main>\n");
 }
 
 }  // namespace
@@ -333,7 +330,7 @@ try {
     }
     const std::string folder = argv[1];
     const std::string pygmentize = argc == 3 ? argv[2] : "";
-    std::string css = stylesheet;
+    std::string css = read_file(std::string(GALLERY_ASSETS) + "/gallery.css");
     if (!pygmentize.empty()) {
         RunResult style =
             run_command({pygmentize, "-S", "default", "-f", "html", "-a", "#source"}, "");
