@@ -217,6 +217,8 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
         break;
     }
     posix_spawn_file_actions_adddup2(&spawn.actions, error.write_end.get(), 2);
+    if (!options.working_directory.empty())
+        posix_spawn_file_actions_addchdir_np(&spawn.actions, options.working_directory.c_str());
 
     SpawnAttributes attributes;
     std::vector<std::string> words = argv;

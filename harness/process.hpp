@@ -31,6 +31,8 @@ struct RunOptions {
     bool windows_line_ends = false;
     // Extra environment settings, "NAME=value".
     std::vector<std::string> environment;
+    // The folder the command runs in; empty: the runner's own.
+    std::string working_directory;
 };
 
 struct RunResult {

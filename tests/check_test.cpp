@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct Fixture : rows::Named {
     int status;           // check's exit status
     const char* verdict;  // a line, or part of one, that check must print
 };
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string fixture(const char* file)
 {
@@ -97,6 +104,38 @@ TEST_P(Check, GivesTheVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures), rows::name_of<Fixture>);
+
+// check's whole report on a fixture, compared with the report kept in
+// check_reports/: the layout of the report is what these pin. check runs
+// in the fixtures' folder and is given the file by its name, as a student
+// gives it.
+struct Report : rows::Named {
+    const char* program;
+    const char* file;  // in check_fixtures/
+    int status;
+};
+
+const Report reports[] = {
+    {{"off_by_one_distinct_prime_factors"}, "distinct_prime_factors",
+     "off_by_one_distinct_prime_factors.cpp", 1},
+};
+
+class CheckReport : public testing::TestWithParam<Report> {};
+
+TEST_P(CheckReport, IsTheKeptReport)
+{
+    const Report& r = GetParam();
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    options.working_directory = FIXTURES_DIR;
+    RunResult run = run_command({CHECK_PATH, r.program, r.file}, "", options);
+    EXPECT_TRUE(run.exited() && run.status == r.status) << describe_end(run) << "\n" << run.err;
+    std::string difference =
+        describe_difference(read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt"), run.out);
+    EXPECT_TRUE(difference.empty()) << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CheckReport, testing::ValuesIn(reports), rows::name_of<Report>);
 
 // The JSON results: exercism's shape (version 2), plus what a course
 // platform needs to show each case.
