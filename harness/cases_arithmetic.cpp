@@ -2,7 +2,7 @@
 // nothing, so each has one case: its whole output.
 #include "cases.hpp"
 
-std::vector<ProgramCases> arithmetic_cases()
+std::vector<ProgramCases> arithmetic_cases()  // NOLINT(readability-function-size): data
 {
     return {
         {"float_parameters",

@@ -5,7 +5,7 @@ namespace {
 const std::string upit = "\n Upisi broj koji trazis u polju\n";
 }  // namespace
 
-std::vector<ProgramCases> array_cases()
+std::vector<ProgramCases> array_cases()  // NOLINT(readability-function-size): data
 {
     return {
         {"array_search",

@@ -4,7 +4,7 @@
 
 using namespace std::string_literals;
 
-std::vector<ProgramCases> formatted_io_cases()
+std::vector<ProgramCases> formatted_io_cases()  // NOLINT(readability-function-size): data
 {
     return {
         {"greeting", {{"greeting", "", "Dobar dan.\n"}}},

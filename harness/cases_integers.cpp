@@ -8,7 +8,7 @@ const std::string upit_nenegativni = " Upisi nenegativni broj n: ";
 const std::string upit_a_b = " Upisi dva cijela broja a i b: ";
 }  // namespace
 
-std::vector<ProgramCases> integer_cases()
+std::vector<ProgramCases> integer_cases()  // NOLINT(readability-function-size): data
 {
     return {
         {"prime_by_divisors",

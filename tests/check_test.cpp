@@ -116,8 +116,10 @@ struct Report : rows::Named {
 };
 
 const Report reports[] = {
-    {{"off_by_one_distinct_prime_factors"}, "distinct_prime_factors",
-     "off_by_one_distinct_prime_factors.cpp", 1},
+    {{"off_by_one_distinct_prime_factors"},
+     "distinct_prime_factors",
+     "off_by_one_distinct_prime_factors.cpp",
+     1},
 };
 
 class CheckReport : public testing::TestWithParam<Report> {};

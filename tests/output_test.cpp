@@ -2,6 +2,8 @@
 // standard output, the exit status, and what goes to standard error.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,18 @@ TEST(CaseTables, CoverEveryProgramOfTheBuild)
         EXPECT_FALSE(table.cases.front().slow) << table.program << ": the sample must be quick";
     }
     EXPECT_EQ(built, tabled);
+}
+
+// The README's table of programs has a row for every program of the build.
+TEST(Readme, ListsEveryProgram)
+{
+    std::ifstream file(README_PATH);
+    std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty()) << "cannot read " << README_PATH;
+    for (const ProgramSource& program : suite_programs()) {
+        std::string row = "| " + program.folder + " | " + program.name + " | ";
+        EXPECT_NE(readme.find(row), std::string::npos) << "README.md has no row " << row;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,50 +133,48 @@ void write_json(const std::string& path, const nlohmann::json& results)
         throw std::runtime_error("cannot write " + path);
 }
 
-int check(const Options& options)
+// The program to run: FILE compiled when it is a source, or FILE itself
+// when it is an executable. Empty when there is nothing to run, after
+// saying why.
+std::optional<Submission> prepare(const Options& options, const fs::path& folder)
 {
-    const ProgramCases* table = table_of(options.program);
-    if (table == nullptr) {
-        std::fprintf(stderr, "check: no program %s in the suite; the programs are:\n",
-                     options.program.c_str());
-        for (const ProgramCases& t : case_tables())
-            std::fprintf(stderr, "  %s\n", t.program.c_str());
-        return 2;
-    }
-
-    TemporaryFolder folder;
-    Submission submission;
     fs::path file = options.file;
+    Submission submission;
     if (is_source(file)) {
         std::printf("compiling %s\n", options.file.c_str());
         std::fflush(stdout);
-        submission = compile(options, folder.path);
+        submission = compile(options, folder);
         std::fwrite(submission.compiler_output.data(), 1, submission.compiler_output.size(),
                     stdout);
-        if (submission.compile_error) {
-            std::printf("check: %s does not compile\n", options.file.c_str());
-            if (!options.json.empty()) {
-                write_json(options.json, {{"version", 2},
-                                          {"status", "error"},
-                                          {"message", submission.compiler_output},
-                                          {"tests", nlohmann::json::array()}});
-            }
-            return 2;
+        if (!submission.compile_error)
+            return submission;
+        std::printf("check: %s does not compile\n", options.file.c_str());
+        if (!options.json.empty()) {
+            write_json(options.json, {{"version", 2},
+                                      {"status", "error"},
+                                      {"message", submission.compiler_output},
+                                      {"tests", nlohmann::json::array()}});
         }
-    } else if (fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0) {
+        return std::nullopt;
+    }
+    if (fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0) {
         submission.windows = is_windows_executable(file);
         if (submission.windows)
             submission.command = {"wine"};
         submission.command.push_back(fs::absolute(file).string());
-    } else {
-        std::fprintf(stderr,
-                     "check: %s is neither a C or C++ source file (.c, .cpp, .cc, .cxx) nor an "
-                     "executable\n",
-                     options.file.c_str());
-        return 2;
+        return submission;
     }
+    std::fprintf(stderr,
+                 "check: %s is neither a C or C++ source file (.c, .cpp, .cc, .cxx) nor an "
+                 "executable\n",
+                 options.file.c_str());
+    return std::nullopt;
+}
 
-    // A Windows program runs under a quiet Wine, its CR LF read as LF.
+// The settings of every run of the submission. A Windows program runs
+// under a quiet Wine, its CR LF read as LF.
+RunOptions settings_of(const Submission& submission)
+{
     RunOptions every_run;
     if (submission.windows) {
         every_run.environment.emplace_back("WINEDEBUG=-all");
@@ -190,12 +189,18 @@ int check(const Options& options)
         start.timeout = std::chrono::minutes(2);
         run_command({"wine", "wineboot"}, "", start);
     }
+    return every_run;
+}
 
+// Runs the cases and reports each; the exit status of check.
+int run_cases(const ProgramCases& table, const Submission& submission, const Options& options)
+{
+    const RunOptions every_run = settings_of(submission);
     int passed = 0;
     int failed = 0;
     int left_out = 0;
     nlohmann::json tests = nlohmann::json::array();
-    for (const Case& c : table->cases) {
+    for (const Case& c : table.cases) {
         if (c.slow && !options.slow) {
             left_out++;
             continue;
@@ -230,6 +235,23 @@ int check(const Options& options)
                                   {"tests", tests}});
     }
     return failed == 0 ? 0 : 1;
+}
+
+int check(const Options& options)
+{
+    const ProgramCases* table = table_of(options.program);
+    if (table == nullptr) {
+        std::fprintf(stderr, "check: no program %s in the suite; the programs are:\n",
+                     options.program.c_str());
+        for (const ProgramCases& t : case_tables())
+            std::fprintf(stderr, "  %s\n", t.program.c_str());
+        return 2;
+    }
+    TemporaryFolder folder;
+    std::optional<Submission> submission = prepare(options, folder.path);
+    if (!submission)
+        return 2;
+    return run_cases(*table, *submission, options);
 }
 
 }  // namespace

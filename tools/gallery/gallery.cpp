@@ -43,7 +43,7 @@ std::string topic_title(const std::string& folder)
         if (folder == topic[0])
             return topic[1];
     }
-    return folder;
+    throw std::runtime_error("no title for the topic " + folder + ": add it to topic_titles");
 }
 
 std::string read_file(const std::string& path)
