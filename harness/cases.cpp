@@ -23,6 +23,13 @@ const ProgramCases* table_of(std::string_view program)
     return found == tables.end() ? nullptr : &*found;
 }
 
+std::string read_fails(std::string_view why)
+{
+    return std::string(why) +
+           ": the read fails, so the program prints nothing more, writes one line to standard "
+           "error and ends with status 1 (return 1)";
+}
+
 bool reads_input(const ProgramCases& table)
 {
     return std::any_of(table.cases.begin(), table.cases.end(),

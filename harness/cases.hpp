@@ -12,6 +12,7 @@
 
 struct Case {
     std::string name;    // letters, digits and '_' only
+    std::string checks;  // what the case is there for, in a few plain words
     std::string input;   // standard input, byte for byte
     std::string output;  // the whole standard output, prompt included
     int status = 0;      // 1: the read failed, a message went to standard error
@@ -27,6 +28,10 @@ struct ProgramCases {
 inline constexpr bool slow = true;
 // Exit status of a program whose read failed.
 inline constexpr int failed_read = 1;
+
+// What a case whose read fails checks: why it fails, then what the
+// program must do about it.
+std::string read_fails(std::string_view why);
 
 std::vector<ProgramCases> integer_cases();
 std::vector<ProgramCases> array_cases();

@@ -9,7 +9,7 @@ std::vector<ProgramCases> arithmetic_cases()  // NOLINT(readability-function-siz
          {
              // Values, bit patterns and triplets of the float parameters under
              // IEEE single precision: round to nearest, ties to even, gradual underflow.
-             {"report", "",
+             {"report", "the sample: the whole report of the parameters of float", "",
               R"txt(
  Cjelobrojni parametri prikaza tipa float:
 
@@ -132,7 +132,7 @@ std::vector<ProgramCases> arithmetic_cases()  // NOLINT(readability-function-siz
          }},
         {"binomial_methods",
          {
-             {"first_failures", "",
+             {"first_failures", "the sample: where each method first goes wrong in 32 bits", "",
               "   BN: (18, 9) =        1276 <>       48620\n"
               "\n"
               "   Up: (30,15) =  -131213633 <>   155117520\n"
@@ -145,7 +145,8 @@ std::vector<ProgramCases> arithmetic_cases()  // NOLINT(readability-function-siz
         {"log_table",
          {
              // Lines 5, 10, 13, 15 and 17: the quotient falls just below the exponent.
-             {"powers_of_3", "",
+             {"powers_of_3",
+              "the sample: the logarithms of 3^1 to 3^19, some integer parts one too small", "",
               R"txt(broj =          3  log =  1.000000000000000  int =  1
 broj =          9  log =  2.000000000000000  int =  2
 broj =         27  log =  3.000000000000000  int =  3
@@ -167,10 +168,12 @@ broj =  387420489  log = 18.000000000000000  int = 18
 broj = 1162261467  log = 19.000000000000000  int = 19
 )txt"},
          }},
-        {"function_argument", {{"two_lines", "", "4\n5\n"}}},
+        {"function_argument",
+         {{"two_lines", "the sample: two results, integer and real arithmetic mixed", "",
+           "4\n5\n"}}},
         {"short_circuit",
          {
-             {"two_tables", "",
+             {"two_tables", "the sample: which operands of || and && are evaluated", "",
               R"txt(
   x = a++ || b++ && c++;  y = b++ && c++ || a++;
 
@@ -200,9 +203,11 @@ broj = 1162261467  log = 19.000000000000000  int = 19
   1  1  1   1   2  2  1   1   2  2  1
 )txt"},
          }},
-        {"logic_results", {{"three_results", "", "rezultat = 1\nrezultat = 0\nrezultat = 0\n"}}},
-        {"fixed_n", {{"n_1", "", " n = 1\n"}}},
-        {"fixed_pair_a", {{"a_10_b_7", "", "a = 10\nb = 7\n"}}},
-        {"fixed_pair_b", {{"a_4_b_10", "", "a = 4\nb = 10\n"}}},
+        {"logic_results",
+         {{"three_results", "the sample: three fixed results", "",
+           "rezultat = 1\nrezultat = 0\nrezultat = 0\n"}}},
+        {"fixed_n", {{"n_1", "the sample: the fixed value of n", "", " n = 1\n"}}},
+        {"fixed_pair_a", {{"a_10_b_7", "the sample: the fixed pair", "", "a = 10\nb = 7\n"}}},
+        {"fixed_pair_b", {{"a_4_b_10", "the sample: the fixed pair", "", "a = 4\nb = 10\n"}}},
     };
 }

@@ -10,21 +10,30 @@ std::vector<ProgramCases> array_cases()  // NOLINT(readability-function-size): d
     return {
         {"array_search",
          {
-             {"found_55", "55\n", upit + " Nasao x[2] = 55\n"},
-             {"first_element", "42\n", upit + " Nasao x[0] = 42\n"},
-             {"last_element", "67\n", upit + " Nasao x[6] = 67\n"},
-             {"middle_element", "94\n", upit + " Nasao x[3] = 94\n"},
-             {"zero_missing", "0\n", upit + " U polju x nema elementa 0\n"},
-             {"negated_element_missing", "-42\n", upit + " U polju x nema elementa -42\n"},
-             {"missing_13", "13\n", upit + " U polju x nema elementa 13\n"},
-             {"blanks_and_plus", "   +55\n", upit + " Nasao x[2] = 55\n"},
-             {"rest_of_line_ignored", "18 i jos nesto\n", upit + " Nasao x[4] = 18\n"},
-             {"empty_input", "", upit, failed_read},
-             {"not_a_number", "broj\n", upit, failed_read},
+             {"found_55", "the sample: a value in the middle of the array", "55\n",
+              upit + " Nasao x[2] = 55\n"},
+             {"first_element", "the first element, x[0]", "42\n", upit + " Nasao x[0] = 42\n"},
+             {"last_element", "the last element, x[6]", "67\n", upit + " Nasao x[6] = 67\n"},
+             {"middle_element", "the element at the middle index, x[3]", "94\n",
+              upit + " Nasao x[3] = 94\n"},
+             {"zero_missing", "0 is not in the array", "0\n",
+              upit + " U polju x nema elementa 0\n"},
+             {"negated_element_missing", "-42 is not in the array, 42 is", "-42\n",
+              upit + " U polju x nema elementa -42\n"},
+             {"missing_13", "a value that is not in the array", "13\n",
+              upit + " U polju x nema elementa 13\n"},
+             {"blanks_and_plus", "%d skips leading blanks and takes a '+'", "   +55\n",
+              upit + " Nasao x[2] = 55\n"},
+             {"rest_of_line_ignored",
+              "the read stops after the number: the rest of the line is left", "18 i jos nesto\n",
+              upit + " Nasao x[4] = 18\n"},
+             {"empty_input", read_fails("no input at all"), "", upit, failed_read},
+             {"not_a_number", read_fails("a word instead of a number"), "broj\n", upit,
+              failed_read},
          }},
         {"array_sort",
          {
-             {"sorted", "",
+             {"sorted", "the sample: the array sorted ascending, one element a line", "",
               "\n Sortirano polje x:\n"
               " x[0] = 12\n"
               " x[1] = 18\n"
@@ -36,7 +45,8 @@ std::vector<ProgramCases> array_cases()  // NOLINT(readability-function-size): d
          }},
         {"array_minimum",
          {
-             {"two_minima", "",
+             {"two_minima",
+              "the sample: the smallest element, and the smallest of the middle three", "",
               "Najmanji clan niza = 0.800000\n"
               "Najmanji od srednja tri clana niza = 1.800000\n"},
          }},

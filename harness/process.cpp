@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -75,6 +78,23 @@ Pipe open_pipe()
     return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
+// A pseudo-terminal, both ends closed in a child by exec, and without
+// output processing: the program's bytes arrive as it wrote them.
+Pipe open_terminal()
+{
+    int controller = -1;
+    int terminal = -1;
+    check(::openpty(&controller, &terminal, nullptr, nullptr, nullptr) == 0, "openpty");
+    Pipe ends{Descriptor(controller), Descriptor(terminal)};
+    for (int fd : {controller, terminal})
+        check(::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    termios settings{};
+    check(::tcgetattr(terminal, &settings) == 0, "tcgetattr");
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    check(::tcsetattr(terminal, TCSANOW, &settings) == 0, "tcsetattr");
+    return ends;
+}
+
 // posix_spawn's two descriptions of the child, released when they go.
 struct SpawnActions {
     posix_spawn_file_actions_t actions{};
@@ -95,7 +115,15 @@ struct SpawnAttributes {
         sigemptyset(&default_signals);
         sigaddset(&default_signals, SIGPIPE);
         posix_spawnattr_setsigdefault(&attributes, &default_signals);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        // Nothing blocked, whatever the runner blocks in its own threads.
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        // Its own process group, so that what it starts ends with it, and a
+        // Ctrl-C at the runner's terminal reaches the runner alone.
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                    POSIX_SPAWN_SETPGROUP);
     }
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
@@ -178,6 +206,13 @@ std::string without_carriage_returns(std::string_view text)
     return plain;
 }
 
+// The commands running now, for kill_running_commands. A process stays
+// here until it has been waited for, so its number cannot have been
+// given to another process meanwhile.
+std::mutex running_lock;
+std::set<pid_t> running;
+bool stopping = false;  // kill_running_commands was called: start nothing more
+
 // A started process and the runner's ends of its standard streams.
 struct Child {
     pid_t pid = 0;
@@ -191,9 +226,25 @@ struct Child {
     // Whether the process has ended; with flags 0, waits until it has.
     bool reap(int flags)
     {
+        std::lock_guard<std::mutex> lock(running_lock);
+        if (running.count(pid) == 0)
+            return true;  // kill_running_commands has waited for it
         pid_t r = ::wait4(pid, &wait_status, flags, &usage);
         check(r >= 0 || errno == EINTR, "wait4");
+        if (r == pid)
+            running.erase(pid);
         return r == pid;
+    }
+
+    // Kills the process and its process group, and waits for it.
+    void kill_group()
+    {
+        {
+            std::lock_guard<std::mutex> lock(running_lock);
+            if (running.count(pid) != 0)
+                ::kill(-pid, SIGKILL);
+        }
+        reap(0);
     }
 };
 
@@ -207,6 +258,10 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
     switch (options.standard_output) {
     case StandardOutput::captured:
         output = open_pipe();
+        posix_spawn_file_actions_adddup2(&spawn.actions, output.write_end.get(), 1);
+        break;
+    case StandardOutput::terminal:
+        output = open_terminal();
         posix_spawn_file_actions_adddup2(&spawn.actions, output.write_end.get(), 1);
         break;
     case StandardOutput::dev_full:
@@ -224,12 +279,18 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
     std::vector<std::string> words = argv;
     std::vector<std::string> settings = child_environment(options.environment);
     Child child;
-    int spawned =
-        ::posix_spawnp(&child.pid, words.at(0).c_str(), &spawn.actions, &attributes.attributes,
-                       pointers_to(words).data(), pointers_to(settings).data());
-    if (spawned != 0) {
-        errno = spawned;
-        check(false, "starting " + argv.at(0));
+    {
+        std::lock_guard<std::mutex> lock(running_lock);
+        if (stopping)
+            throw std::runtime_error("not starting " + argv.at(0) + ": the runner is stopping");
+        int spawned =
+            ::posix_spawnp(&child.pid, words.at(0).c_str(), &spawn.actions, &attributes.attributes,
+                           pointers_to(words).data(), pointers_to(settings).data());
+        if (spawned != 0) {
+            errno = spawned;
+            check(false, "starting " + argv.at(0));
+        }
+        running.insert(child.pid);
     }
     child.to_input = std::move(input.write_end);
     child.from_output = std::move(output.read_end);
@@ -294,6 +355,7 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (child.to_input && now >= close_input_at) {
             child.to_input.reset();
             close_input_at = never;
+            run.input_ended = true;
         }
 
         auto wait = std::min(std::chrono::ceil<milliseconds>(deadline - now),
@@ -326,8 +388,7 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     RunResult run;
     run.timeout = options.timeout;
     if (!exchange(child, input, options, start_time + options.timeout, run)) {
-        ::kill(child.pid, SIGKILL);
-        child.reap(0);
+        child.kill_group();
         run.timed_out = !run.output_cut;
     } else if (WIFSIGNALED(child.wait_status)) {
         run.signal = WTERMSIG(child.wait_status);
@@ -344,6 +405,18 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
         run.err = without_carriage_returns(run.err);
     }
     return run;
+}
+
+void kill_running_commands()
+{
+    std::lock_guard<std::mutex> lock(running_lock);
+    stopping = true;
+    for (pid_t pid : running) {
+        ::kill(-pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    running.clear();
 }
 
 std::string signal_in_words(int signal)

@@ -13,6 +13,11 @@
 // Where a run's standard output goes.
 enum class StandardOutput {
     captured,  // a pipe that the runner reads
+    // A pseudo-terminal that the runner reads, without output processing
+    // (no LF becomes CR LF). The C library flushes its buffer at every line
+    // end, as at a keyboard, so what a program printed before it was killed
+    // or crashed is not lost in its buffer.
+    terminal,
     dev_full,  // /dev/full: every write fails with "no space left"
     closed,    // no standard output at all
 };
@@ -43,6 +48,7 @@ struct RunResult {
     bool timed_out = false;
     bool output_cut = false;             // killed for writing more than the cap
     bool ended_with_input_open = false;  // ended while the input was held open
+    bool input_ended = false;            // all the input was given, and then its end
     double seconds = 0;                  // wall-clock time of the run
     double cpu_seconds = 0;              // processor time it used, user and system
     std::chrono::milliseconds timeout{0};
@@ -51,10 +57,16 @@ struct RunResult {
 };
 
 // Runs argv (argv[0] is the executable, found on PATH when it holds no
-// slash) with the given standard input. Throws std::runtime_error when
-// the command cannot be started.
+// slash) with the given standard input, in a process group of its own.
+// Throws std::runtime_error when the command cannot be started. Several
+// threads may run commands at once.
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options = {});
+
+// Kills every command that is running now, each with its process group,
+// waits until they have ended, and refuses to start any more: for a
+// program that is being stopped itself (Ctrl-C).
+void kill_running_commands();
 
 // The name of a signal in words, e.g. "segmentation fault" for SIGSEGV.
 std::string signal_in_words(int signal);

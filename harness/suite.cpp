@@ -43,11 +43,18 @@ std::string program_path(std::string_view program)
     return target().command(program).back();
 }
 
+RunOptions on_target(RunOptions options)
+{
+    if (target().windows)
+        options.windows_line_ends = true;
+    else if (options.standard_output == StandardOutput::captured)
+        options.standard_output = StandardOutput::terminal;
+    return options;
+}
+
 RunResult run_program(std::string_view program, std::string_view input, const RunOptions& options)
 {
-    RunOptions on_target = options;
-    on_target.windows_line_ends = options.windows_line_ends || target().windows;
-    return run_command(target().command(program), input, on_target);
+    return run_command(target().command(program), input, on_target(options));
 }
 
 std::string prompt_of(std::string_view program)

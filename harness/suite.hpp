@@ -34,7 +34,13 @@ const Target& target();
 // The path of a program of the suite on the target.
 std::string program_path(std::string_view program);
 
-// Runs a program of the suite on the target; on Windows, CR LF is read as LF.
+// The options of a run on the target. A captured standard output is a
+// terminal, as at a keyboard, so that nothing is lost in the C library's
+// buffer when a run is cut short. A Windows program keeps its pipe (Wine
+// takes a terminal for a console of its own), and its CR LF is read as LF.
+RunOptions on_target(RunOptions options);
+
+// Runs a program of the suite on the target, with the options on_target gives.
 RunResult run_program(std::string_view program, std::string_view input,
                       const RunOptions& options = {});
 

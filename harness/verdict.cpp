@@ -47,29 +47,51 @@ std::string sanitizer_report(const std::string& err)
     return {};
 }
 
+namespace {
+
+std::string why_still_running(const Case& c, const RunResult& run)
+{
+    if (run.out == c.output)
+        return "it had printed everything expected, then did not end";
+    if (!run.input_ended)
+        return "it had not read all of its input";
+    return "the input had ended and it went on: a loop that does not end, or a read that is "
+           "not checked and is repeated at the end of the input";
+}
+
+std::string kind_of_end(const Case& c, const RunResult& run)
+{
+    if (run.timed_out)
+        return describe_end(run) + ": " + why_still_running(c, run);
+    if (run.output_cut)
+        return "too much output (more than the cap): a loop that does not end?";
+    if (std::string report = sanitizer_report(run.err); !report.empty())
+        return "undefined behaviour or a memory error: " + report;
+    if (run.signal != 0)
+        return "crashed: " + signal_in_words(run.signal);
+    if (run.out != c.output)
+        return kind_of_difference(c.output, run.out);
+    if (run.status != c.status) {
+        return "a different exit status (expected " + std::to_string(c.status) + ", got " +
+               std::to_string(run.status) +
+               (c.status == 0 ? "): return 0 means success" : "): return 1 after a failed read");
+    }
+    return {};
+}
+
+}  // namespace
+
 Verdict judge(const Case& c, const RunResult& run)
 {
     Verdict v;
-    std::string report = sanitizer_report(run.err);
-    if (run.timed_out) {
-        v.kind = describe_end(run) + ": waiting for more input, or a loop that does not end?";
-    } else if (run.output_cut) {
-        v.kind = "too much output (more than the cap): a loop that does not end?";
-    } else if (!report.empty()) {
-        v.kind = "undefined behaviour or a memory error: " + report;
-    } else if (run.signal != 0) {
-        v.kind = "crashed: " + signal_in_words(run.signal);
-    } else if (run.out != c.output) {
-        v.kind = kind_of_difference(c.output, run.out);
-    } else if (run.status != c.status) {
-        v.kind = "a different exit status (expected " + std::to_string(c.status) + ", got " +
-                 std::to_string(run.status) + ")";
-    } else {
+    v.kind = kind_of_end(c, run);
+    if (v.kind.empty()) {
         v.passed = true;
         return v;
     }
-
-    v.details = indented("input: ", c.input.empty() ? "(none)" : visible(shortened(c.input, 300)));
+    if (!c.checks.empty())
+        v.details = indented("checks: ", c.checks);
+    v.details += indented("input: ", c.input.empty() ? "(none)" : visible(shortened(c.input, 300)));
     if (run.out != c.output)
         v.details += indented("", describe_difference(c.output, run.out));
     else

@@ -9,13 +9,15 @@
 
 struct Verdict {
     bool passed = false;
-    // In a few words: "different text", "a missing newline at the end",
-    // "a different exit status (expected 0, got 1)", "crashed: segmentation
-    // fault: ...", "still running after 10 s: ...", "undefined behaviour or
-    // a memory error: <the sanitizer's first report line>".
+    // In a few words, the first that holds of: "still running after 3 s:
+    // <why>", "too much output ...", "undefined behaviour or a memory error:
+    // <the sanitizer's first report line>", "crashed: <the signal in
+    // words>", a difference in the text (kind_of_difference), "a different
+    // exit status (expected 0, got 1): <hint>".
     std::string kind;
-    // Several lines, each indented: the input, the expected and the actual
-    // text around the first difference, standard error, how the run ended.
+    // Several lines, each indented: what the case checks, the input, the
+    // expected and the actual text around the first difference, standard
+    // error, how the run ended.
     std::string details;
 };
 

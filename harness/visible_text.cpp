@@ -62,16 +62,24 @@ std::string without_trailing_blanks(std::string_view text)
     return kept;
 }
 
-// Every run of white space, line ends included, as one blank.
-std::string with_single_spaces(std::string_view text)
+// The text without any blank, tab or line end.
+std::string without_white_space(std::string_view text)
 {
     std::string kept;
     for (char ch : text) {
-        bool blank = std::isspace(static_cast<unsigned char>(ch)) != 0;
-        if (!blank)
+        if (std::isspace(static_cast<unsigned char>(ch)) == 0)
             kept += ch;
-        else if (kept.empty() || kept.back() != ' ')
-            kept += ' ';
+    }
+    return kept;
+}
+
+// The text with every CR LF read as LF.
+std::string with_unix_line_ends(std::string_view text)
+{
+    std::string kept;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            kept += text[i];
     }
     return kept;
 }
@@ -122,13 +130,15 @@ std::string kind_of_difference(std::string_view expected, std::string_view actua
         return {};
     if (actual.empty())
         return "no output at all";
+    if (actual.find("\r\n") != std::string_view::npos && with_unix_line_ends(actual) == expected)
+        return "Windows line ends (\\r\\n): print \\n only";
     if (std::string(actual) + "\n" == expected)
         return "a missing newline at the end";
     if (std::string(expected) + "\n" == actual)
         return "an extra newline at the end";
     if (without_trailing_blanks(expected) == without_trailing_blanks(actual))
         return "trailing blanks";
-    if (with_single_spaces(expected) == with_single_spaces(actual))
+    if (without_white_space(expected) == without_white_space(actual))
         return "different spacing";
     if (in_lower_case(expected) == in_lower_case(actual))
         return "different letter case";

@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
 
 #include "cases.hpp"
 #include "named_rows.hpp"
@@ -29,11 +34,12 @@ RunResult run_check(const std::vector<std::string>& arguments)
 }
 
 struct Fixture : rows::Named {
-    const char* program;
+    std::string program;
     std::string file;  // a fixture's file name, or a path
     std::vector<std::string> options;
-    int status;           // check's exit status
-    const char* verdict;  // a line, or part of one, that check must print
+    int status;                      // check's exit status
+    std::vector<std::string> shows;  // lines, or parts of lines, that check must print
+    std::string hides = {};          // a text that check must not print
 };
 
 std::string read_file(const std::string& path)
@@ -47,42 +53,97 @@ std::string fixture(const char* file)
     return std::string(FIXTURES_DIR) + "/" + file;
 }
 
+const char* const kept_output = "\n  input: (none)\n  the output is as expected\n";
+const char* const no_sanitize = "--no-sanitize";
+
 // One row a fixture: name, program, file, check's options, check's exit
-// status, and a line (or part of one) that check must print.
+// status, what check must print and what it must not.
 // clang-format off
 const Fixture fixtures[] = {
     {{"correct_version"}, "prime_by_trial", fixture("correct_prime_by_trial.cpp"), {}, 0,
-     " passed, 0 failed\n"},
+     {"\nPASS n_97\n", "\nchecking for undefined behaviour", "\nnone found\n18 passed, 0 failed\n"}},
     {{"off_by_one_at_loop_bound"}, "distinct_prime_factors",
      fixture("off_by_one_distinct_prime_factors.cpp"), {}, 1,
-     "\nFAIL n_6: different text\n"},
+     {"\nFAIL n_6: different text\n  checks: 6 = 2 * 3: the last prime is above the square root\n"},
+     "checking for undefined behaviour"},
     {{"missing_final_newline"}, "greeting", fixture("missing_newline_greeting.cpp"), {}, 1,
-     "\nFAIL greeting: a missing newline at the end\n"},
+     {"\nFAIL greeting: a missing newline at the end\n"}},
     {{"trailing_blanks"}, "greeting", fixture("trailing_blanks_greeting.c"), {}, 1,
-     "\nFAIL greeting: trailing blanks\n"},
+     {"\nFAIL greeting: trailing blanks\n"}},
+    {{"missing_leading_blank_is_spacing"}, "prime_by_trial",
+     fixture("missing_blank_prime_by_trial.cpp"), {}, 1,
+     {"\nFAIL n_97: different spacing\n",
+      "\n  the same difference in 17 more cases: n_2, n_4, n_even_large, n_1,"},
+     "FAIL n_2"},
+    {{"every_repeat_shown_when_verbose"}, "prime_by_trial",
+     fixture("missing_blank_prime_by_trial.cpp"), {"--verbose"}, 1,
+     {"\nFAIL n_97: different spacing\n", "\nFAIL n_2: different spacing\n",
+      "\nFAIL not_a_number: different spacing\n"},
+     "the same difference"},
+    {{"windows_line_ends_named"}, "greeting", fixture("windows_line_ends_greeting.cpp"), {}, 1,
+     {"\nFAIL greeting: Windows line ends (\\r\\n): print \\n only\n"}},
+    {{"exit_status_with_hint"}, "greeting", fixture("returns_1_greeting.cpp"), {}, 1,
+     {"\nFAIL greeting: a different exit status (expected 0, got 1): return 0 means success\n"}},
+    {{"uninitialised_value_warned"}, "distinct_prime_factors",
+     fixture("uninitialised_distinct_prime_factors.cpp"), {no_sanitize}, 1,
+     {"uninitialized", "\nFAIL n_360: "}},
     {{"crash"}, "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
-     "\nFAIL n_even_large: crashed: segmentation fault"},
+     {"\nFAIL n_even_large: crashed: segmentation fault"}},
+    {{"crash_after_output_keeps_the_output"}, "array_sort",
+     fixture("crashes_after_output_array_sort.cpp"), {}, 1,
+     {"\nFAIL sorted: crashed: abort: ", kept_output}},
+    {{"hang_after_output_keeps_the_output"}, "array_sort",
+     fixture("hangs_after_output_array_sort.cpp"), {"--timeout", "1"}, 1,
+     {"\nFAIL sorted: still running after 1 s: it had printed everything expected, then did not "
+      "end\n", kept_output}},
+    {{"sanitizer_abort_after_output_keeps_the_output"}, "array_sort",
+     fixture("reads_past_end_array_sort.cpp"), {"--sanitize"}, 1,
+     {"\nFAIL sorted: undefined behaviour or a memory error: ", kept_output}},
     {{"never_ends"}, "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
-     "\nFAIL sorted: still running after 1 s: waiting for more input, or a loop that does not end?\n"},
+     {"\nFAIL sorted: still running after 1 s: the input had ended and it went on: a loop that "
+      "does not end, or a read that is not checked and is repeated at the end of the input\n"}},
+    {{"loops_on_every_case"}, "prime_by_trial", fixture("loops_always_prime_by_trial.c"), {}, 1,
+     {"\nFAIL n_97: still running after 3 s: the input had ended",
+      "\n  the same difference in 17 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
     {{"waits_for_more_input"}, "prime_by_trial", fixture("waits_for_input_prime_by_trial.cpp"),
      {"--timeout", "1"}, 1,
-     "\nFAIL empty_input: still running after 1 s"},
+     {"\nFAIL empty_input: still running after 1 s"}},
     {{"compile_error"}, "greeting", fixture("compile_error_greeting.cpp"), {}, 2,
-     "compile_error_greeting.cpp does not compile\n"},
+     {"compile_error_greeting.cpp does not compile\n"}},
     {{"compile_error_as_the_compiler_printed_it"}, "greeting", fixture("compile_error_greeting.cpp"),
-     {}, 2, "compile_error_greeting.cpp:6:32: error: expected "},
+     {}, 2, {"compile_error_greeting.cpp:6:32: error: expected "}},
+    {{"cpp_header_in_a_c_file"}, "greeting", fixture("c_header_greeting.c"), {}, 2,
+     {"\ncheck: it includes a C++ header, and a .c file is compiled as C: name it .cpp\n"}},
+    {{"c_that_is_not_cpp"}, "greeting", fixture("only_c_greeting.c"), {no_sanitize}, 0,
+     {"\nPASS greeting\n1 passed, 0 failed\n"}},
+    {{"extension_in_capitals"}, "greeting", fixture("CAPITALS_GREETING.CPP"), {no_sanitize}, 0,
+     {"\nPASS greeting\n1 passed, 0 failed\n"}},
     {{"overflow_unseen_without_sanitizer"}, "polynomial_value",
-     fixture("signed_overflow_polynomial_value.cpp"), {}, 0,
-     " passed, 0 failed\n"},
+     fixture("signed_overflow_polynomial_value.cpp"), {no_sanitize}, 0,
+     {" passed, 0 failed\n"}, "checking for undefined behaviour"},
     {{"overflow_caught_by_sanitizer"}, "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
-     "\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
+     {"\nFAIL wraps_to_negative: undefined behaviour or a memory error: "}},
+    {{"overflow_caught_after_the_plain_run"}, "polynomial_value",
+     fixture("signed_overflow_polynomial_value.cpp"), {}, 1,
+     {"\nPASS wraps_to_negative\n", "\nchecking for undefined behaviour",
+      "\nFAIL wraps_to_negative: undefined behaviour or a memory error: ", " failed\n"}},
     {{"executable_instead_of_source"}, "prime_by_trial", PRIME_BY_TRIAL, {"--timeout", "1"}, 0,
-     " passed, 0 failed\n"},
-    {{"unknown_program"}, "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
-     "the programs are:\n  prime_by_divisors\n"},
+     {" passed, 0 failed\n"}, "checking for undefined behaviour"},
+    {{"unknown_program_closest_names"}, "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
+     {"check: no program prime in the suite; did you mean prime_by_divisors, prime_by_trial or "
+      "prime_factors?\n"}},
+    {{"typo_closest_name"}, "prime_by_trail", fixture("correct_prime_by_trial.cpp"), {}, 2,
+     {"did you mean prime_by_trial?\n"}},
+    {{"arguments_in_the_wrong_order"}, fixture("correct_prime_by_trial.cpp"),
+     "prime_by_trial", {}, 2, {"check: the program's name comes first, then your file: check "
+     "prime_by_trial "}},
+    {{"no_such_file"}, "greeting", "nowhere/moj.cpp", {}, 2,
+     {"\ncheck: no such file: nowhere/moj.cpp\n"}, "compiling"},
+    {{"a_folder"}, "greeting", FIXTURES_DIR, {}, 2, {" is a folder; give the file of your program "
+     "in it\n"}, "compiling"},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
-     "is neither a C or C++ source file"},
+     {"is neither a C or C++ source file"}},
 };
 // clang-format on
 
@@ -98,9 +159,16 @@ TEST_P(Check, GivesTheVerdict)
     EXPECT_TRUE(run.exited() && run.status == f.status)
         << describe_end(run) << ", expected exit status " << f.status << "\n"
         << all;
-    EXPECT_NE(all.find(f.verdict), std::string::npos) << "expected to see:\n"
-                                                      << visible(f.verdict) << "\nin:\n"
+    for (const std::string& shown : f.shows) {
+        EXPECT_NE(all.find(shown), std::string::npos) << "expected to see:\n"
+                                                      << visible(shown) << "\nin:\n"
                                                       << all;
+    }
+    if (!f.hides.empty()) {
+        EXPECT_EQ(all.find(f.hides), std::string::npos) << "did not expect:\n"
+                                                        << f.hides << "\nin:\n"
+                                                        << all;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures), rows::name_of<Fixture>);
@@ -162,6 +230,8 @@ TEST(Check, WritesJsonResults)
         EXPECT_EQ(t["input"], c.input);
         EXPECT_EQ(t["expected"], c.output);
         EXPECT_EQ(t["output"], t["actual"]);
+        EXPECT_EQ(t["test_code"], "input: " + (c.input.empty() ? "(none)" : visible(c.input)) +
+                                      "\nchecks: " + c.checks);
         EXPECT_TRUE(t["duration"].is_number());
         bool fails = c.name == "n_6" || c.name == "n_35" || c.name == "n_143";
         EXPECT_EQ(t["status"], fails ? "fail" : "pass") << c.name;
@@ -176,6 +246,68 @@ TEST(Check, WritesJsonResults)
     std::remove(path.c_str());
     EXPECT_EQ(results["status"], "error");
     EXPECT_NE(results["message"].get<std::string>().find("error:"), std::string::npos);
+}
+
+// The processes whose executable and command line are as asked.
+std::vector<pid_t> processes_where(
+    const std::function<bool(const std::string& exe, const std::string& cmdline)>& wanted)
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code error;
+        std::string exe = std::filesystem::read_symlink(entry.path() / "exe", error).string();
+        if (wanted(exe, read_file((entry.path() / "cmdline").string())))
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// Ctrl-C while a case runs, a loop that does not end: check kills the
+// program, removes its folder and ends with 128 + SIGINT.
+TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(testing::TempDir()) / "check-ctrl-c";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(fixture("loops_always_prime_by_trial.c"), folder / "moj.c");
+    RunResult run;
+    std::thread checking([&] {
+        RunOptions options;
+        options.timeout = std::chrono::minutes(2);
+        options.environment = {"TMPDIR=" + folder.string()};
+        run = run_command(
+            {CHECK_PATH, "--timeout", "60", "prime_by_trial", (folder / "moj.c").string()}, "",
+            options);
+    });
+    // Wait until the compiled program runs, then press Ctrl-C at check.
+    const std::string programs = (folder / "check-").string();
+    auto running_programs = [&] {
+        return processes_where([&](const std::string& exe, const std::string&) {
+            return exe.rfind(programs, 0) == 0;
+        });
+    };
+    for (int i = 0; i < 600 && running_programs().empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(running_programs().empty()) << "the program never ran";
+    auto checks = processes_where([&](const std::string& exe, const std::string& cmdline) {
+        return exe == CHECK_PATH && cmdline.find((folder / "moj.c").string()) != std::string::npos;
+    });
+    for (pid_t pid : checks)
+        ::kill(pid, SIGINT);
+    checking.join();
+
+    EXPECT_TRUE(run.exited() && run.status == 128 + SIGINT) << describe_end(run) << "\n"
+                                                            << run.out << run.err;
+    EXPECT_EQ(running_programs(), std::vector<pid_t>{}) << "a program was left running";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"moj.c"}) << "check's folder was left behind";
+    fs::remove_all(folder);
 }
 
 // A Windows executable, with the test preset that runs the tables under
@@ -219,7 +351,8 @@ class CheckOwnSource : public testing::TestWithParam<OwnSource> {};
 
 TEST_P(CheckOwnSource, PassesItsTable)
 {
-    RunResult run = run_check({"--timeout", "1", GetParam().name, GetParam().path});
+    RunResult run =
+        run_check({"--timeout", "1", "--no-sanitize", GetParam().name, GetParam().path});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
 }
 

@@ -1,5 +1,5 @@
 // Prints the case tables as JSON, for the tests written in Python: a list
-// of {program, source, cases: [{name, input, output, status, slow}]}.
+// of {program, source, cases: [{name, checks, input, output, status, slow}]}.
 // Bytes that are not UTF-8 are replaced; no table has any.
 #include <nlohmann/json.hpp>
 
@@ -15,6 +15,7 @@ try {
         nlohmann::json cases = nlohmann::json::array();
         for (const Case& c : table_of(program.name)->cases) {
             cases.push_back({{"name", c.name},
+                             {"checks", c.checks},
                              {"input", c.input},
                              {"output", c.output},
                              {"status", c.status},

@@ -238,6 +238,7 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
     std::string html = "<section class=\"run\" id=\"case-" + escaped(c.name) + "\">\n<h3>" +
                        escaped(c.name) + (sample ? " <small>(the sample run)</small>" : "") +
                        "</h3>\n";
+    html += "<p class=\"checks\">" + escaped(c.checks) + "</p>\n";
     html += "<pre class=\"terminal\"><span class=\"cmd\">$ " + escaped(table.program) + "</span>\n";
     if (!shown.before.empty())
         html += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";

@@ -1,0 +1,22 @@
+// array_sort that holds the console window open at the end, as some
+// students do on Windows: the getchar() loop waits for Enter, which never
+// comes once the input has ended (getchar returns EOF for ever).
+#include <cstdio>
+
+int main()
+{
+    int x[7] = {42, 12, 55, 94, 18, 44, 67};
+    for (int i = 1; i < 7; i++) {
+        int element = x[i];
+        int j = i;
+        for (; j > 0 && x[j - 1] > element; j--)
+            x[j] = x[j - 1];
+        x[j] = element;
+    }
+    std::printf("\n Sortirano polje x:\n");
+    for (int i = 0; i < 7; i++)
+        std::printf(" x[%d] = %d\n", i, x[i]);
+    while (std::getchar() != '\n') {
+    }
+    return 0;
+}

@@ -1,0 +1,268 @@
+// check: runs the cases of one program's table against your own version.
+//
+//   check [options] PROGRAM FILE
+//
+// FILE is a C or C++ source file (.c, .cpp, .cc, .cxx, in any letter
+// case), which check compiles with the compiler the suite was built with,
+// or an executable, which it runs as it is (a Windows .exe through Wine,
+// its CR LF line ends read as LF). Every case prints PASS or FAIL with the
+// kind of difference and, for a failure, what the case checks, the input,
+// both texts at the first difference, the standard error and how the run
+// ended. When every case passed, the cases run once more in a build with
+// the sanitizers, which find undefined behaviour that printed the right
+// text by chance. Exit status: 0 when every case passed, 1 when any
+// failed, 2 on a usage or compile error, 128 + the signal when stopped.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+
+#include "cases.hpp"
+#include "options.hpp"
+#include "report.hpp"
+#include "submission.hpp"
+#include "suite.hpp"
+#include "verdict.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for the compiled programs, removed at the end.
+struct TemporaryFolder {
+    fs::path path;
+    TemporaryFolder()
+    {
+        std::string name = (fs::temp_directory_path() / "check-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        path = name;
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// On Ctrl-C (SIGINT), SIGTERM or SIGHUP, the program being checked is
+// killed with everything it started, the folder is removed, and check
+// ends with 128 + the signal. The signals wait for a thread of their own:
+// it may do what a signal handler may not. Called before any other thread
+// starts, so that every thread blocks them.
+void stop_on_signals(const fs::path& folder)
+{
+    static sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, signal);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread([folder] {
+        int signal = 0;
+        sigwait(&signals, &signal);
+        kill_running_commands();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        std::fprintf(stderr, "\ncheck: stopped\n");
+        std::_Exit(128 + signal);
+    }).detach();
+}
+
+struct Submission {
+    std::vector<std::string> command;
+    bool windows = false;
+    bool source = false;  // compiled here, so it can be built again with the sanitizers
+};
+
+// The program to run: FILE compiled when it is a source, or FILE itself.
+// Empty after a compile error, which it has reported.
+std::optional<Submission> prepare(const Options& options, const fs::path& folder)
+{
+    Submission submission;
+    if (!is_source(options.file)) {
+        submission.command = command_of_executable(options.file, submission.windows);
+        return submission;
+    }
+    std::printf("compiling %s\n", options.file.c_str());
+    std::fflush(stdout);
+    fs::path executable = folder / "program";
+    Compiled compiled = compile(options, executable, options.sanitize);
+    std::fwrite(compiled.messages.data(), 1, compiled.messages.size(), stdout);
+    if (!compiled.ok) {
+        std::printf("check: %s does not compile\n", options.file.c_str());
+        if (!compiled.hint.empty())
+            std::printf("check: %s\n", compiled.hint.c_str());
+        if (!options.json.empty()) {
+            write_json(options.json, {{"version", 2},
+                                      {"status", "error"},
+                                      {"message", compiled.messages},
+                                      {"tests", nlohmann::json::array()}});
+        }
+        return std::nullopt;
+    }
+    submission.command = {executable.string()};
+    submission.source = true;
+    return submission;
+}
+
+// The settings of every run of the submission. A Windows program runs
+// under a quiet Wine, its CR LF read as LF; any other at a terminal.
+RunOptions settings_of(const Submission& submission)
+{
+    RunOptions every_run;
+    if (!submission.windows) {
+        every_run.standard_output = StandardOutput::terminal;
+        return every_run;
+    }
+    every_run.environment.emplace_back("WINEDEBUG=-all");
+    every_run.windows_line_ends = true;
+    // Wine's first run in a prefix makes the prefix and starts its
+    // background processes, which can take longer than a case may.
+    // wineboot does that first, with a limit of its own, so that the
+    // cases time only the program.
+    std::printf("starting Wine\n");
+    std::fflush(stdout);
+    RunOptions start = every_run;
+    start.timeout = std::chrono::minutes(2);
+    run_command({"wine", "wineboot"}, "", start);
+    return every_run;
+}
+
+std::vector<const Case*> cases_where(const ProgramCases& table, bool slow)
+{
+    std::vector<const Case*> chosen;
+    for (const Case& c : table.cases) {
+        if (c.slow == slow)
+            chosen.push_back(&c);
+    }
+    return chosen;
+}
+
+// The cases once more, in a build with AddressSanitizer and
+// UndefinedBehaviorSanitizer: the outcomes in which they found a fault.
+// The plain runs have given the verdict on the text; only what the
+// sanitizers report counts here.
+std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
+                                        const Options& options, const fs::path& folder,
+                                        const RunOptions& every_run)
+{
+    std::printf("checking for undefined behaviour and memory errors with the sanitizers "
+                "(--no-sanitize leaves this out)\n");
+    std::fflush(stdout);
+    fs::path executable = folder / "program-sanitized";
+    Compiled compiled = compile(options, executable, true);
+    if (!compiled.ok) {
+        std::printf("the sanitizers cannot be used here; left out\n");
+        return {};
+    }
+    std::vector<Outcome> findings;
+    for (Outcome& o : run_cases(cases, {executable.string()}, every_run, options, false)) {
+        if (!sanitizer_report(o.run.err).empty())
+            findings.push_back(std::move(o));
+    }
+    if (findings.empty())
+        std::printf("none found\n");
+    return findings;
+}
+
+int check(const Options& options, const fs::path& folder)
+{
+    const ProgramCases& table = *table_of(options.program);
+    std::optional<Submission> submission = prepare(options, folder);
+    if (!submission)
+        return 2;
+    const RunOptions every_run = settings_of(*submission);
+
+    std::vector<const Case*> cases = cases_where(table, false);
+    std::vector<Outcome> outcomes =
+        run_cases(cases, submission->command, every_run, options, submission->windows);
+    print_outcomes(outcomes, options.verbose);
+    std::vector<const Case*> slow = cases_where(table, true);
+    if (options.slow && !slow.empty()) {
+        std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options, true);
+        print_outcomes(more, options.verbose);
+        outcomes.insert(outcomes.end(), more.begin(), more.end());
+    }
+    auto failed = [&] {
+        return std::count_if(outcomes.begin(), outcomes.end(),
+                             [](const Outcome& o) { return !o.verdict.passed; });
+    };
+    if (failed() == 0 && submission->source && !options.sanitize && !options.no_sanitize) {
+        std::vector<Outcome> findings = sanitizer_findings(cases, options, folder, every_run);
+        print_outcomes(findings, options.verbose);
+        for (Outcome& finding : findings) {
+            for (Outcome& o : outcomes) {
+                if (o.c == finding.c)
+                    o = finding;
+            }
+        }
+    }
+    if (!options.slow && !slow.empty())
+        std::printf("(%zu slow case%s left out: --slow runs %s)\n", slow.size(),
+                    slow.size() == 1 ? "" : "s", slow.size() == 1 ? "it" : "them");
+    auto failures = failed();
+    std::printf("%zu passed, %zu failed\n", outcomes.size() - static_cast<std::size_t>(failures),
+                static_cast<std::size_t>(failures));
+
+    if (!options.json.empty()) {
+        nlohmann::json tests = nlohmann::json::array();
+        for (const Outcome& o : outcomes)
+            tests.push_back(test_json(o));
+        write_json(options.json, {{"version", 2},
+                                  {"status", failures == 0 ? "pass" : "fail"},
+                                  {"message", nullptr},
+                                  {"tests", tests}});
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    Options options;
+    CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
+    app.add_option("PROGRAM", options.program, "the name of a program of the suite")->required();
+    app.add_option("FILE", options.file,
+                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable")
+        ->required();
+    auto* sanitize =
+        app.add_flag("--sanitize", options.sanitize,
+                     "build with AddressSanitizer and UndefinedBehaviorSanitizer only");
+    app.add_flag("--no-sanitize", options.no_sanitize,
+                 "leave out the second run of the cases with the sanitizers")
+        ->excludes(sanitize);
+    app.add_flag("--slow", options.slow, "run the slow cases too (about 2^31 loop steps each)");
+    app.add_flag("--verbose", options.verbose, "show every failing case in full");
+    app.add_option("--timeout", options.timeout, "seconds a case may run (default 3)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--json", options.json, "write the results as JSON to this file");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    if (std::string problem = usage_problem(options); !problem.empty()) {
+        std::fprintf(stderr, "check: %s\n", problem.c_str());
+        return 2;
+    }
+    TemporaryFolder folder;
+    stop_on_signals(folder.path);
+    return check(options, folder.path);
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "check: %s\n", e.what());
+    return 2;
+}

@@ -1,0 +1,15 @@
+// What check was asked to do, from its command line.
+#pragma once
+
+#include <string>
+
+struct Options {
+    std::string program;
+    std::string file;       // as the student wrote it
+    bool sanitize = false;  // the only build is the sanitizers' build
+    bool no_sanitize = false;
+    bool slow = false;
+    bool verbose = false;
+    double timeout = 3;  // seconds a case may run
+    std::string json;
+};

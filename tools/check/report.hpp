@@ -1,0 +1,42 @@
+// The runs of a table's cases against the student's version, and how
+// check reports them: on the terminal, and as exercism's results.json.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "options.hpp"
+#include "process.hpp"
+#include "verdict.hpp"
+
+struct Outcome {
+    const Case* c = nullptr;
+    RunResult run;
+    Verdict verdict;
+};
+
+// Runs the cases with the command, all at once when they are quick (a
+// case takes milliseconds, and a loop that does not end costs one time
+// limit, not one per case), at most as many as there are cores when they
+// are slow or run under Wine. Returns the outcomes in the cases' order.
+// The folder of the program and the current folder are taken out of
+// what the runs wrote to standard error, so that files are named as the
+// student named them.
+std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
+                               const std::vector<std::string>& command, const RunOptions& every_run,
+                               const Options& options, bool heavy);
+
+// Prints PASS or FAIL for each outcome, in order, a failure with what
+// the case checks and where the texts differ. Unless verbose, a failure
+// of the same kind at the same place as an earlier one is not printed
+// again: the earlier one names it on a line of its own.
+void print_outcomes(const std::vector<Outcome>& outcomes, bool verbose);
+
+// One test of results.json (exercism's, version 2).
+nlohmann::json test_json(const Outcome& outcome);
+
+// Writes results.json; invalid UTF-8 in a program's output is replaced.
+void write_json(const std::string& path, const nlohmann::json& results);
