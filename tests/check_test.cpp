@@ -123,7 +123,8 @@ const Fixture fixtures[] = {
      {" passed, 0 failed\n"}, "checking for undefined behaviour"},
     {{"overflow_caught_by_sanitizer"}, "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
-     {"\nFAIL wraps_to_negative: undefined behaviour or a memory error: "}},
+     {"\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
+     "checking for undefined behaviour"},
     {{"overflow_caught_after_the_plain_run"}, "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {}, 1,
      {"\nPASS wraps_to_negative\n", "\nchecking for undefined behaviour",
@@ -142,6 +143,12 @@ const Fixture fixtures[] = {
      {"\ncheck: no such file: nowhere/moj.cpp\n"}, "compiling"},
     {{"a_folder"}, "greeting", FIXTURES_DIR, {}, 2, {" is a folder; give the file of your program "
      "in it\n"}, "compiling"},
+    {{"slow_cases_left_out"}, "prime_by_divisors", fixture("correct_prime_by_trial.cpp"),
+     {no_sanitize}, 0, {"\n(2 slow cases left out: --slow runs them)\n12 passed, 0 failed\n"},
+     "n_int_max"},
+    {{"slow_cases_run_with_slow"}, "prime_by_divisors", fixture("correct_prime_by_trial.cpp"),
+     {"--slow", no_sanitize}, 0, {"\nPASS n_int_max\n", "\nPASS n_2147483646\n",
+     "\n14 passed, 0 failed\n"}, "left out"},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
      {"is neither a C or C++ source file"}},
 };
@@ -173,22 +180,35 @@ TEST_P(Check, GivesTheVerdict)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures), rows::name_of<Fixture>);
 
-// check's whole report on a fixture, compared with the report kept in
-// check_reports/: the layout of the report is what these pin. check runs
-// in the fixtures' folder and is given the file by its name, as a student
-// gives it.
+// check's whole report on a fixture, one of each kind that does not
+// depend on the compiler, compared with the report kept in check_reports/:
+// the layout of the report is what these pin. check runs in the fixtures'
+// folder and is given the file by its name, as a student gives it.
 struct Report : rows::Named {
-    const char* program;
-    const char* file;  // in check_fixtures/
+    std::vector<std::string> arguments;
     int status;
 };
 
+// clang-format off
 const Report reports[] = {
-    {{"off_by_one_distinct_prime_factors"},
-     "distinct_prime_factors",
-     "off_by_one_distinct_prime_factors.cpp",
-     1},
+    {{"pass"}, {"prime_by_trial", "correct_prime_by_trial.cpp"}, 0},
+    {{"different_text"}, {"distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp"}, 1},
+    {{"missing_newline"}, {"greeting", "missing_newline_greeting.cpp"}, 1},
+    {{"extra_newline"}, {"greeting", "extra_newline_greeting.cpp"}, 1},
+    {{"trailing_blanks"}, {"greeting", "trailing_blanks_greeting.c"}, 1},
+    {{"different_spacing"}, {"prime_by_trial", "missing_blank_prime_by_trial.cpp"}, 1},
+    {{"letter_case"}, {"greeting", "lower_case_greeting.cpp"}, 1},
+    {{"no_output"}, {"greeting", "silent_greeting.cpp"}, 1},
+    {{"windows_line_ends"}, {"greeting", "windows_line_ends_greeting.cpp"}, 1},
+    {{"exit_status"}, {"greeting", "returns_1_greeting.cpp"}, 1},
+    {{"crashed"}, {"array_sort", "crashes_after_output_array_sort.cpp"}, 1},
+    {{"still_running_after_everything"},
+     {"--timeout", "1", "array_sort", "hangs_after_output_array_sort.cpp"}, 1},
+    {{"still_running_on_every_case"},
+     {"--timeout", "1", "prime_by_trial", "loops_always_prime_by_trial.c"}, 1},
+    {{"too_much_output"}, {"greeting", "floods_greeting.cpp"}, 1},
 };
+// clang-format on
 
 class CheckReport : public testing::TestWithParam<Report> {};
 
@@ -198,7 +218,9 @@ TEST_P(CheckReport, IsTheKeptReport)
     RunOptions options;
     options.timeout = std::chrono::minutes(2);
     options.working_directory = FIXTURES_DIR;
-    RunResult run = run_command({CHECK_PATH, r.program, r.file}, "", options);
+    std::vector<std::string> argv = {CHECK_PATH};
+    argv.insert(argv.end(), r.arguments.begin(), r.arguments.end());
+    RunResult run = run_command(argv, "", options);
     EXPECT_TRUE(run.exited() && run.status == r.status) << describe_end(run) << "\n" << run.err;
     std::string difference =
         describe_difference(read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt"), run.out);
@@ -308,6 +330,106 @@ TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"moj.c"}) << "check's folder was left behind";
     fs::remove_all(folder);
+}
+
+// A slow case keeps the limit it needs when --timeout is shorter: the
+// suite's own prime_by_divisors loops 2^31 times in about 4 s.
+TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
+{
+    const ProgramSource* source = nullptr;
+    for (const ProgramSource& program : suite_programs()) {
+        if (program.name == "prime_by_divisors")
+            source = &program;
+    }
+    ASSERT_NE(source, nullptr);
+    RunResult run =
+        run_check({"--slow", "--timeout", "0.5", no_sanitize, "prime_by_divisors", source->path()});
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+    EXPECT_NE(run.out.find("\nPASS n_int_max\n"), std::string::npos) << run.out;
+}
+
+// results.json, field by field, for each way a run can end. The test
+// looked at is the first of the table.
+struct JsonCase : rows::Named {
+    std::vector<std::string> arguments;
+    const char* status;
+    nlohmann::json exit_status;
+    nlohmann::json signal;
+    std::string output;
+    std::string message;  // how the message begins; empty: no message
+};
+
+const std::string sorted_output = table_of("array_sort")->cases.front().output;
+
+std::string flood_output()
+{
+    std::string lines;
+    while (lines.size() < 500)
+        lines += "Dobar dan.\n";
+    return lines.substr(0, 500) + "\n[cut at 500 characters of 1048576]";
+}
+
+// clang-format off
+const JsonCase json_cases[] = {
+    {{"pass"}, {no_sanitize, "greeting", fixture("only_c_greeting.c")}, "pass", 0, nullptr,
+     "Dobar dan.\n", ""},
+    {{"fail"}, {"greeting", fixture("missing_newline_greeting.cpp")}, "fail", 0, nullptr,
+     "Dobar dan.", "a missing newline at the end\n  checks: "},
+    {{"crash"}, {"array_sort", fixture("crashes_after_output_array_sort.cpp")}, "error", nullptr,
+     SIGABRT, sorted_output, "crashed: abort: "},
+    {{"timeout"}, {"--timeout", "1", "array_sort", fixture("hangs_after_output_array_sort.cpp")},
+     "error", nullptr, nullptr, sorted_output, "still running after 1 s: "},
+    {{"output_cut"}, {"greeting", fixture("floods_greeting.cpp")}, "error", nullptr, nullptr,
+     flood_output(), "too much output"},
+};
+// clang-format on
+
+class CheckJson : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(CheckJson, HoldsHowTheRunEnded)
+{
+    const JsonCase& j = GetParam();
+    std::string path = testing::TempDir() + "check_" + j.name + ".json";
+    std::vector<std::string> arguments = {"--json", path};
+    arguments.insert(arguments.end(), j.arguments.begin(), j.arguments.end());
+    run_check(arguments);
+    std::ifstream file(path);
+    nlohmann::json results = nlohmann::json::parse(file);
+    std::remove(path.c_str());
+
+    const nlohmann::json& t = results["tests"].at(0);
+    EXPECT_EQ(t["status"], j.status);
+    EXPECT_EQ(t["exit_status"], j.exit_status);
+    EXPECT_EQ(t["signal"], j.signal);
+    EXPECT_EQ(t["output"], j.output);
+    if (j.message.empty()) {
+        EXPECT_TRUE(t["message"].is_null()) << t["message"];
+    } else {
+        EXPECT_EQ(t["message"].get<std::string>().rfind(j.message, 0), 0U) << t["message"];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases),
+                         rows::name_of<JsonCase>);
+
+// A sanitizer's report names files by absolute paths; results.json names
+// them as the student did, and shows nothing of check's own folder.
+TEST(Check, NoPathOfTheMachineInJson)
+{
+    std::string path = testing::TempDir() + "check_paths.json";
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    options.working_directory = FIXTURES_DIR;
+    run_command(
+        {CHECK_PATH, "--json", path, "--sanitize", "array_sort", "reads_past_end_array_sort.cpp"},
+        "", options);
+    std::ifstream file(path);
+    nlohmann::json results = nlohmann::json::parse(file);
+    std::remove(path.c_str());
+    std::string message = results["tests"].at(0)["message"];
+    EXPECT_NE(message.find(" reads_past_end_array_sort.cpp:"), std::string::npos) << message;
+    EXPECT_EQ(message.find(FIXTURES_DIR), std::string::npos) << message;
+    EXPECT_EQ(message.find("/check-"), std::string::npos) << message;
 }
 
 // A Windows executable, with the test preset that runs the tables under

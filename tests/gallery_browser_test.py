@@ -10,7 +10,10 @@ compares the text the browser renders with the case tables:
   - a program's page holds its whole source in the code cell;
   - every quick case of its table has a run whose program text (the
     prompt and the output, without the typed input) is exactly the
-    expected output, and whose exit status is the expected one.
+    expected output, and whose exit status is the expected one;
+  - a run shows standard error exactly when its case fails a read, marks
+    where the input ends when it is not an Enter, and wraps every blank
+    of the input and the output for the switch, which makes them visible.
 A page that does not load, or misses a case, fails the test.
 
 usage: gallery_browser_test.py WRITER TABLES_JSON OUTPUT_DIR [PYGMENTIZE]
@@ -42,9 +45,24 @@ for (const run of document.querySelectorAll('section.run')) {
     out: Array.from(run.querySelectorAll('.terminal .out')).map(e => e.innerText).join(''),
     typed: Array.from(run.querySelectorAll('.terminal kbd')).map(e => e.innerText).join(''),
     end: run.querySelector('.end').innerText,
+    stderr: run.querySelector('.stderr') !== null,
+    eof: Array.from(run.querySelectorAll('.terminal .eof')).map(e => e.innerText).join(''),
+    blanks: run.querySelectorAll('.terminal .vb').length,
+    before_typed: Array.from(run.querySelectorAll('.terminal > *')).filter(
+        e => e.matches('.out') && e.compareDocumentPosition(
+            run.querySelector('.terminal kbd') || run.querySelector('.terminal .eof') ||
+            document.body) & Node.DOCUMENT_POSITION_FOLLOWING).map(e => e.innerText).join(''),
   };
 }
+// The switch: a blank's mark before and after a click on its label.
+const blank = document.querySelector('.terminal .vb');
+const mark = () => blank ? getComputedStyle(blank, '::after').content : null;
+const hidden = mark();
+const label = document.querySelector('.switch-label');
+if (label) label.click();
+const shown = mark();
 return {title: document.title, code: code ? code.innerText : null, runs: runs,
+        blank_mark: {hidden: hidden, shown: shown},
         links: Array.from(document.querySelectorAll('a')).map(a => a.getAttribute('href'))};
 """
 
@@ -99,6 +117,40 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
+def reads_input(table):
+    return any(case["input"] for case in table["cases"])
+
+
+def as_shown(text):
+    """Text as a transcript shows it: control bytes other than a tab, a
+    line end or a CR as \\xNN."""
+    return "".join(f"\\x{ord(ch):02X}" if (ord(ch) < 32 and ch not in "\t\n\r") or ord(ch) == 127
+                   else ch for ch in text)
+
+
+def prompt_of(table):
+    """What the program prints before it reads: its output on no input."""
+    return next((case["output"] for case in table["cases"] if not case["input"]), "")
+
+
+def run_marks_wrong(case, run, reads):
+    """What a run's page shows wrongly around the text: standard error,
+    the end of the input, the blanks."""
+    wrong = []
+    if run["stderr"] != (case["status"] != 0):
+        wrong.append("standard error is " + ("shown" if run["stderr"] else "not shown"))
+    if not case["input"]:
+        eof = "[end of input at once]" if reads else ""
+    else:
+        eof = "" if case["input"].endswith("\n") else "[end of input]"
+    if run["eof"] != eof:
+        wrong.append(f"the end of input is marked {run['eof']!r}, expected {eof!r}")
+    blanks = (case["input"] + case["output"]).count(" ")
+    if run["blanks"] != blanks:
+        wrong.append(f"{run['blanks']} blanks can be made visible, expected {blanks}")
+    return wrong
+
+
 def write_gallery(writer, folder, pygmentize):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -147,6 +199,18 @@ def main():
                                     f"{run['out']!r}, the table expects {case['output']!r}")
                 if run["end"] != f"exit status {case['status']}":
                     failures.append(f"{program}.html, case {case['name']}: {run['end']!r}")
+                failures += [f"{program}.html, case {case['name']}: {f}" for f in
+                             run_marks_wrong(case, run, reads_input(table))]
+                if case["input"] and (run["typed"] != as_shown(case["input"]) or
+                                      run["before_typed"] != prompt_of(table)):
+                    failures.append(f"{program}.html, case {case['name']}: typed "
+                                    f"{run['typed']!r} after {run['before_typed']!r}, expected "
+                                    f"{case['input']!r} after the prompt {prompt_of(table)!r}")
+            mark = page["blank_mark"]
+            if mark["shown"] is not None and (mark["shown"] != '"\u00b7"' or
+                                              mark["hidden"] == mark["shown"]):
+                failures.append(f"{program}.html: the switch does not show the blanks "
+                                f"({page['blank_mark']})")
     finally:
         browser.close()
 

@@ -14,7 +14,7 @@ try {
         const Case& sample = table.cases.front();
         RunResult run = run_program(table.program, sample.input);
         std::string prompt = sample.input.empty() ? "" : prompt_of(table.program);
-        Transcript shown = transcript(prompt, sample.input, run.out);
+        Transcript shown = transcript(prompt, sample.input, run.out, reads_input(table));
         if (!shown.typed.empty() && shown.typed.back() != '\n')
             shown.typed += '\n';
 

@@ -233,7 +233,7 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
         throw std::runtime_error(table.program + ", case " + c.name + ": " + verdict.kind + "\n" +
                                  verdict.details);
     }
-    Transcript shown = transcript(prompt, c.input, run.out);
+    Transcript shown = transcript(prompt, c.input, run.out, reads);
 
     std::string html = "<section class=\"run\" id=\"case-" + escaped(c.name) + "\">\n<h3>" +
                        escaped(c.name) + (sample ? " <small>(the sample run)</small>" : "") +
@@ -242,12 +242,12 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
     html += "<pre class=\"terminal\"><span class=\"cmd\">$ " + escaped(table.program) + "</span>\n";
     if (!shown.before.empty())
         html += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";
-    if (!shown.typed.empty()) {
+    if (!shown.typed.empty())
         html += "<kbd>" + terminal_text(shown.typed) + "</kbd>";
-        if (shown.typed.back() != '\n')
-            html += "<span class=\"eof\">[end of input]</span>\n";
-    } else if (reads) {
-        html += "<span class=\"eof\">[end of input at once]</span>";
+    if (!shown.end_of_input.empty()) {
+        // After typed input the output goes on on a line of its own.
+        html += "<span class=\"eof\">" + shown.end_of_input + "</span>" +
+                (shown.typed.empty() ? "" : "\n");
     }
     if (!shown.after.empty())
         html += "<span class=\"out\">" + terminal_text(shown.after) + "</span>";

@@ -1,0 +1,8 @@
+// greeting in lower case.
+#include <cstdio>
+
+int main()
+{
+    std::printf("dobar dan.\n");
+    return 0;
+}

@@ -1,0 +1,248 @@
+// The judgement on a run, without running anything: the kind of each
+// verdict and the order in which the kinds are decided, the visible text
+// and its caret, and the transcript of a run. Each table row is one
+// promise of the README's table of kinds or of the reports' layout.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "cases.hpp"
+#include "named_rows.hpp"
+#include "process.hpp"
+#include "transcript.hpp"
+#include "verdict.hpp"
+#include "visible_text.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Runs as the runner reports them.
+RunResult exited(std::string out, int status, std::string err = "")
+{
+    RunResult run;
+    run.out = std::move(out);
+    run.err = std::move(err);
+    run.status = status;
+    run.input_ended = true;
+    return run;
+}
+
+RunResult killed_by(int signal, std::string out, std::string err = "")
+{
+    RunResult run = exited(std::move(out), -1, std::move(err));
+    run.signal = signal;
+    return run;
+}
+
+RunResult still_running(std::string out, bool input_ended, std::string err = "")
+{
+    RunResult run = exited(std::move(out), -1, std::move(err));
+    run.timed_out = true;
+    run.input_ended = input_ended;
+    run.timeout = std::chrono::seconds(3);
+    return run;
+}
+
+RunResult cut_off(std::string out)
+{
+    RunResult run = exited(std::move(out), -1);
+    run.output_cut = true;
+    return run;
+}
+
+struct KindCase : rows::Named {
+    std::string expected;  // the table's output
+    int expected_status;   // the table's status
+    RunResult run;
+    std::string kind;  // empty: the case passes
+};
+
+const std::string ubsan = "p.cpp:9:5: runtime error: signed integer overflow\n";
+const std::string asan =
+    "=================\n==12==ERROR: AddressSanitizer: stack-buffer-overflow\n";
+const std::string looping = "still running after 3 s: the input had ended and it went on: a loop "
+                            "that does not end, or a read that is not checked and is repeated at "
+                            "the end of the input";
+
+// clang-format off
+const KindCase kind_cases[] = {
+    {{"passes"}, "Dobar dan.\n", 0, exited("Dobar dan.\n", 0), ""},
+    {{"passes_a_failed_read"}, " Upisi broj n: ", 1, exited(" Upisi broj n: ", 1, "Greska.\n"), ""},
+    {{"exit_status"}, "Dobar dan.\n", 0, exited("Dobar dan.\n", 1),
+     "a different exit status (expected 0, got 1): return 0 means success"},
+    {{"exit_status_of_a_failed_read"}, " Upisi broj n: ", 1, exited(" Upisi broj n: ", 0),
+     "a different exit status (expected 1, got 0): return 1 after a failed read"},
+    {{"no_output"}, "Dobar dan.\n", 0, exited("", 0), "no output at all"},
+    {{"no_output_before_exit_status"}, "Dobar dan.\n", 0, exited("", 1), "no output at all"},
+    {{"text_before_exit_status"}, "Dobar dan.\n", 0, exited("Dobar dan!\n", 1), "different text"},
+    {{"windows_line_ends"}, "a\nb\n", 0, exited("a\r\nb\r\n", 0),
+     "Windows line ends (\\r\\n): print \\n only"},
+    {{"windows_line_ends_and_more"}, "a\nb\n", 0, exited("a\r\nc\r\n", 0), "different text"},
+    {{"missing_newline"}, "Dobar dan.\n", 0, exited("Dobar dan.", 0), "a missing newline at the end"},
+    {{"extra_newline"}, "Dobar dan.\n", 0, exited("Dobar dan.\n\n", 0), "an extra newline at the end"},
+    {{"trailing_blank"}, "a\nb\n", 0, exited("a \nb\n", 0), "trailing blanks"},
+    {{"trailing_tab_missing"}, "a\t\nb\n", 0, exited("a\nb\n", 0), "trailing blanks"},
+    {{"missing_leading_blank"}, " Broj 5\n", 0, exited("Broj 5\n", 0), "different spacing"},
+    {{"extra_blank_inside"}, " Broj 5\n", 0, exited(" Broj  5\n", 0), "different spacing"},
+    {{"line_end_for_a_blank"}, " Broj 5\n", 0, exited(" Broj\n5\n", 0), "different spacing"},
+    {{"letter_case"}, " Broj 5\n", 0, exited(" broj 5\n", 0), "different letter case"},
+    {{"letter_case_and_spacing"}, " Broj 5\n", 0, exited("broj 5\n", 0), "different text"},
+    {{"different_number"}, " Broj 5\n", 0, exited(" Broj 6\n", 0), "different text"},
+    {{"crash"}, "Dobar dan.\n", 0, killed_by(SIGSEGV, "Dobar dan.\n"),
+     "crashed: segmentation fault: memory that is not the program's was used"},
+    {{"crash_before_text"}, "Dobar dan.\n", 0, killed_by(SIGFPE, ""),
+     "crashed: arithmetic exception: an integer division by zero, or a quotient too large"},
+    {{"sanitizer_before_crash"}, "Dobar dan.\n", 0, killed_by(SIGABRT, "", "noise\n" + ubsan),
+     "undefined behaviour or a memory error: p.cpp:9:5: runtime error: signed integer overflow"},
+    {{"sanitizer_with_right_text"}, "Dobar dan.\n", 0, exited("Dobar dan.\n", 1, asan),
+     "undefined behaviour or a memory error: ==12==ERROR: AddressSanitizer: stack-buffer-overflow"},
+    {{"still_running_all_printed"}, "Dobar dan.\n", 0, still_running("Dobar dan.\n", true),
+     "still running after 3 s: it had printed everything expected, then did not end"},
+    {{"still_running_input_ended"}, " Broj 5\n", 0, still_running("", true), looping},
+    {{"still_running_input_not_read"}, " Broj 5\n", 0, still_running("", false),
+     "still running after 3 s: it had not read all of its input"},
+    {{"still_running_before_sanitizer"}, " Broj 5\n", 0, still_running("", true, ubsan), looping},
+    {{"too_much_output"}, "a\n", 0, cut_off("aaaa"),
+     "too much output (more than the cap): a loop that does not end?"},
+};
+// clang-format on
+
+class Kind : public testing::TestWithParam<KindCase> {};
+
+TEST_P(Kind, IsDecidedInOrder)
+{
+    const KindCase& k = GetParam();
+    Case c{k.name, "what it checks", "", k.expected, k.expected_status};
+    Verdict v = judge(c, k.run);
+    EXPECT_EQ(v.kind, k.kind);
+    EXPECT_EQ(v.passed, k.kind.empty());
+    if (!v.passed) {
+        EXPECT_EQ(v.details.rfind("  checks: what it checks\n", 0), 0U) << v.details;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdict, Kind, testing::ValuesIn(kind_cases), rows::name_of<KindCase>);
+
+// The details of a failure, whole.
+TEST(Verdict, DetailsOfAFailure)
+{
+    Case c{"n_9", "9 = 3 * 3", "9\n", " Broj 9 nije prost\n", 0};
+    Verdict v = judge(c, exited(" Broj 9 je prost\n", 0, "debug\n"));
+    EXPECT_EQ(v.details, "  checks: 9 = 3 * 3\n"
+                         "  input: 9\u21b5\n"
+                         "  first difference: line 1, column 9 (a blank is \u00b7, a tab \u2192, "
+                         "a line end \u21b5)\n"
+                         "    expected line | \u00b7Broj\u00b79\u00b7nije\u00b7prost\u21b5\n"
+                         "    actual line   | \u00b7Broj\u00b79\u00b7je\u00b7prost\u21b5\n"
+                         "                            ^\n"
+                         "  standard error: debug\n"
+                         "  ended: exit status 0, as expected\n");
+}
+
+struct DifferenceCase : rows::Named {
+    std::string expected;
+    std::string actual;
+    std::string shown;  // describe_difference, whole
+};
+
+const std::string legend = " (a blank is \u00b7, a tab \u2192, a line end \u21b5)\n";
+
+// clang-format off
+const DifferenceCase difference_cases[] = {
+    {{"equal"}, "abc\n", "abc\n", ""},
+    {{"first_column"}, "abc\n", "xbc\n",
+     "first difference: line 1, column 1" + legend +
+     "  expected line | abc\u21b5\n  actual line   | xbc\u21b5\n                  ^\n"},
+    {{"last_column"}, "abc\n", "abx\n",
+     "first difference: line 1, column 3" + legend +
+     "  expected line | abc\u21b5\n  actual line   | abx\u21b5\n                    ^\n"},
+    {{"after_a_tab"}, "a\tb\n", "a\tc\n",
+     "first difference: line 1, column 3" + legend +
+     "  expected line | a\u2192b\u21b5\n  actual line   | a\u2192c\u21b5\n                    ^\n"},
+    {{"after_a_control_byte"}, "a\x01" "b\n", "a\x01" "c\n",
+     "first difference: line 1, column 3" + legend +
+     "  expected line | a\\x01b\u21b5\n  actual line   | a\\x01c\u21b5\n                       ^\n"},
+    {{"two_lines_before"}, "a\nb\nc\nd\n", "a\nb\nc\nx\n",
+     "first difference: line 4, column 1" + legend +
+     "               2| b\u21b5\n               3| c\u21b5\n"
+     "  expected line | d\u21b5\n  actual line   | x\u21b5\n                  ^\n"},
+    {{"missing_line_end"}, "ab\n", "ab",
+     "first difference: line 1, column 3" + legend + "  expected line | ab\u21b5\n"
+     "  actual line   | ab   (no line end: the text ends here)\n                    ^\n"},
+    {{"extra_line_end"}, "ab", "ab\n",
+     "first difference: line 1, column 3" + legend +
+     "  expected line | ab   (no line end: the text ends here)\n"
+     "  actual line   | ab\u21b5\n                    ^\n"},
+    {{"carriage_return"}, "ab\n", "ab\r\n",
+     "first difference: line 1, column 3" + legend +
+     "  expected line | ab\u21b5\n  actual line   | ab\\x0D\u21b5\n                    ^\n"},
+    {{"text_ends_early"}, "ab\ncd\n", "ab\n",
+     "first difference: line 2, column 1" + legend + "               1| ab\u21b5\n"
+     "  expected line | cd\u21b5\n  actual line   | (the text ends before this line)\n"
+     "                  ^\n"},
+    {{"blank_against_nothing"}, " Broj\n", "Broj\n",
+     "first difference: line 1, column 1" + legend +
+     "  expected line | \u00b7Broj\u21b5\n  actual line   | Broj\u21b5\n                  ^\n"},
+};
+// clang-format on
+
+class Difference : public testing::TestWithParam<DifferenceCase> {};
+
+TEST_P(Difference, ShowsTheLinesAndTheCaret)
+{
+    const DifferenceCase& d = GetParam();
+    EXPECT_EQ(describe_difference(d.expected, d.actual), d.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(VisibleText, Difference, testing::ValuesIn(difference_cases),
+                         rows::name_of<DifferenceCase>);
+
+TEST(VisibleText, EveryBlankTabLineEndAndByte)
+{
+    EXPECT_EQ(visible("a b\tc\n\r\x7f\xc3"), "a\u00b7b\u2192c\u21b5\n\\x0D\\x7F\\xC3");
+    EXPECT_EQ(visible(""), "");
+}
+
+struct TranscriptCase : rows::Named {
+    std::string prompt;
+    std::string input;
+    std::string output;
+    bool reads;
+    Transcript shown;
+};
+
+// clang-format off
+const TranscriptCase transcript_cases[] = {
+    {{"prompt_then_input_then_rest"}, " n: ", "97\n", " n:  Broj 97\n", true,
+     {" n: ", "97\n", "", " Broj 97\n"}},
+    {{"input_without_line_end"}, " n: ", "97", " n:  Broj 97\n", true,
+     {" n: ", "97", "[end of input]", " Broj 97\n"}},
+    {{"no_prompt"}, "", "NATOUSA\n", " kratica = NATO\n", true,
+     {"", "NATOUSA\n", "", " kratica = NATO\n"}},
+    {{"no_input_for_a_reader"}, " n: ", "", " n: ", true,
+     {" n: ", "", "[end of input at once]", ""}},
+    {{"no_input_for_a_program_that_reads_nothing"}, "", "", "Dobar dan.\n", false,
+     {"Dobar dan.\n", "", "", ""}},
+    {{"output_without_its_prompt"}, " n: ", "5\n", "Broj 5\n", true,
+     {"", "5\n", "", "Broj 5\n"}},
+};
+// clang-format on
+
+class TranscriptOfARun : public testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(TranscriptOfARun, PutsTheInputAfterThePrompt)
+{
+    const TranscriptCase& t = GetParam();
+    Transcript shown = transcript(t.prompt, t.input, t.output, t.reads);
+    EXPECT_EQ(shown.before, t.shown.before);
+    EXPECT_EQ(shown.typed, t.shown.typed);
+    EXPECT_EQ(shown.end_of_input, t.shown.end_of_input);
+    EXPECT_EQ(shown.after, t.shown.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcript, TranscriptOfARun, testing::ValuesIn(transcript_cases),
+                         rows::name_of<TranscriptCase>);
+
+}  // namespace
