@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""A mutation campaign over the harness and the tools: does the everyday
+run notice a slip?
+
+    tools/mutate.py [--list] [--only NAME...]
+
+Each mutant below changes one piece of text in one file of harness/ or
+tools/, a slip a developer could make in an afternoon. For each, in a
+clone of the committed tree (build/mutate/tree), the script applies it,
+builds the dev preset there and runs the everyday tests
+(ctest --preset quick, or the preset the mutant names), stopping at the
+first failure, then restores the file. A mutant is killed when a test
+fails or the build breaks, and survives when everything passes; the
+summary lists the survivors. A mutant marked equivalent changes nothing a
+student or a teacher could see: it is run all the same, and reported
+apart. It takes a while (a minute or so a mutant): run it by hand, not
+in CI.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+# (name, file, old text, new text, test preset, equivalent?)
+MUTANTS = [
+    # The six slips that passed every test before the tables of judgement.
+    ("status_compared_only_for_failures", "harness/verdict.cpp",
+     "if (run.status != c.status) {", "if (c.status != 0 && run.status != c.status) {", "quick", False),
+    ("no_output_never_said", "harness/visible_text.cpp",
+     "if (actual.empty())", "if (actual.empty() && expected.empty())", "quick", False),
+    ("caret_one_column_right", "harness/visible_text.cpp",
+     "std::string(2 + 16 + caret, ' ')", "std::string(2 + 16 + caret + 1, ' ')", "quick", False),
+    ("typed_input_lost", "tools/gallery/gallery.cpp",
+     'html += "<kbd>" + terminal_text(shown.typed) + "</kbd>";', "html += \"<kbd></kbd>\";", "quick", False),
+    ("typed_input_before_prompt", "harness/transcript.cpp",
+     "return {std::string(prompt), std::string(input),", "return {\"\", std::string(input) + std::string(prompt),",
+     "quick", False),
+    ("blanks_not_wrapped", "tools/gallery/gallery.cpp", "if (ch == ' ') {", "if (ch == '\\x01') {", "quick", False),
+    ("slow_inverted", "tools/check/check.cpp", "if (options.slow && !slow.empty()) {",
+     "if (!options.slow && !slow.empty()) {", "quick", False),
+    ("slow_case_gets_the_smaller_limit", "tools/check/report.cpp",
+     "std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c))",
+     "std::min<std::chrono::milliseconds>(run_options.timeout, time_limit(c))",
+     "quick", False),
+    # The kinds and their order.
+    ("missing_and_extra_newline_swapped", "harness/visible_text.cpp",
+     'return "a missing newline at the end";', 'return "an extra newline at the end";', "quick", False),
+    ("trailing_tabs_not_trailing", "harness/visible_text.cpp",
+     "while (!line.empty() && (line.back() == ' ' || line.back() == '\\t'))",
+     "while (!line.empty() && line.back() == ' ')", "quick", False),
+    ("spacing_only_blanks", "harness/visible_text.cpp",
+     "if (std::isspace(static_cast<unsigned char>(ch)) == 0)", "if (ch != ' ')", "quick", False),
+    ("windows_line_ends_not_named", "harness/visible_text.cpp",
+     'actual.find("\\r\\n") != std::string_view::npos &&', 'actual.find("\\r\\r") != std::string_view::npos &&',
+     "quick", False),
+    ("letter_case_by_upper_case", "harness/visible_text.cpp", "std::tolower(", "std::toupper(", "quick", True),
+    ("crash_before_sanitizer", "harness/verdict.cpp",
+     "if (std::string report = sanitizer_report(run.err); !report.empty())",
+     "if (std::string report = sanitizer_report(run.err); !report.empty() && run.signal == 0)", "quick", False),
+    ("timeout_reason_ignores_output", "harness/verdict.cpp", "if (run.out == c.output)\n        return \"it had",
+     "if (run.out == c.input)\n        return \"it had", "quick", False),
+    ("timeout_reason_ignores_input", "harness/verdict.cpp", "if (!run.input_ended)", "if (false)", "quick", False),
+    ("status_hint_swapped", "harness/verdict.cpp", '(c.status == 0 ? "): return 0 means success"',
+     '(c.status != 0 ? "): return 0 means success"', "quick", False),
+    ("checks_line_left_out", "harness/verdict.cpp", "if (!c.checks.empty())", "if (c.checks.empty())", "quick", False),
+    # The visible text.
+    ("tab_shown_as_blank", "harness/visible_text.cpp", 'return "\\u2192";', 'return "\\u00b7";', "quick", False),
+    ("control_byte_three_columns", "harness/visible_text.cpp", "return hex ? 4 : 1;", "return hex ? 3 : 1;", "quick", False),
+    ("line_number_from_0", "harness/visible_text.cpp",
+     'std::to_string(line + 1) + ", column "', 'std::to_string(line) + ", column "', "quick", False),
+    ("one_line_of_context", "harness/visible_text.cpp", "i = line >= 2 ? line - 2 : 0", "i = line >= 1 ? line - 1 : 0",
+     "quick", False),
+    ("no_line_end_unsaid", "harness/visible_text.cpp", "else if (l.back() != '\\n')", "else if (l.back() == '\\r')",
+     "quick", False),
+    # The runner.
+    ("cut_output_called_a_timeout", "harness/process.cpp", "run.timed_out = !run.output_cut;", "run.timed_out = true;",
+     "quick", False),
+    ("input_end_not_recorded", "harness/process.cpp", "run.input_ended = true;", "run.input_ended = false;",
+     "quick", False),
+    ("output_not_a_terminal", "harness/suite.cpp", "options.standard_output = StandardOutput::terminal;",
+     "options.standard_output = StandardOutput::captured;", "quick", False),
+    ("signal_named_wrongly", "harness/process.cpp", 'return "segmentation fault: memory',
+     'return "bus error: memory', "quick", False),
+    ("status_1_with_output_kept", "harness/suite.cpp", "if (run.status == 1 && run.out != prompt)",
+     "if (run.status == 1 && run.out.size() < prompt.size())", "quick", False),
+    ("two_lines_of_error_accepted", "harness/suite.cpp", "err.find('\\n') == err.size() - 1",
+     "err.back() == '\\n'", "quick", False),
+    ("windows_line_ends_kept", "harness/process.cpp", "if (options.windows_line_ends) {", "if (false) {",
+     "mingw-x64", False),
+    ("windows_cr_cases_run", "harness/suite.cpp", "if (windows && input.find_first_of(",
+     "if (!windows && input.find_first_of(", "mingw-x64", False),
+    ("check_windows_line_ends_kept", "tools/check/check.cpp", "every_run.windows_line_ends = true;", "",
+     "mingw-x64", False),
+    # check.
+    ("repeats_grouped_across_kinds", "tools/check/report.cpp",
+     'return o.verdict.kind + "\\n" + difference.substr', 'return difference.substr', "quick", False),
+    ("verbose_ignored", "tools/check/report.cpp", "if (verbose)\n            continue;", "", "quick", False),
+    ("failure_exits_0", "tools/check/check.cpp", "return failures == 0 ? 0 : 1;", "return 0;", "quick", False),
+    ("compile_error_exits_1", "tools/check/check.cpp", "    if (!submission)\n        return 2;",
+     "    if (!submission)\n        return 1;", "quick", False),
+    ("no_sanitizer_run", "tools/check/check.cpp", "if (failed() == 0 && submission->source",
+     "if (failed() != 0 && submission->source", "quick", False),
+    ("no_sanitize_ignored", "tools/check/check.cpp", "&& !options.no_sanitize)", ")", "quick", False),
+    ("extension_case_matters", "tools/check/submission.cpp",
+     "std::string ext = in_lower_case(file.extension().string());",
+     "std::string ext = file.extension().string();", "quick", False),
+    ("missing_file_compiled", "tools/check/submission.cpp", "if (!fs::exists(file, error))", "if (false)",
+     "quick", False),
+    ("closest_names_by_edits_only", "tools/check/submission.cpp", "ranked.emplace_back(holds ? 0 : 1 +",
+     "ranked.emplace_back(1 +", "quick", False),
+    ("c_compiled_as_cpp", "tools/check/submission.cpp", 'compiler, "-x", c ? "c" : "c++", c ? "-std=c17"',
+     'compiler, "-x", "c++", c ? "-std=c++20"', "quick", False),
+    ("json_output_not_cut", "tools/check/report.cpp", "constexpr std::size_t most = 500;",
+     "constexpr std::size_t most = 5000;", "quick", False),
+    ("json_crash_is_a_fail", "tools/check/report.cpp", "bool error = run.timed_out || run.output_cut || run.signal != 0;",
+     "bool error = run.timed_out || run.output_cut;", "quick", False),
+    ("json_paths_kept", "tools/check/report.cpp", "run.err = without_prefixes(run.err, machine_paths);", "",
+     "quick", False),
+    ("ctrl_c_leaves_the_program", "tools/check/check.cpp", "        kill_running_commands();\n", "", "quick", False),
+    # The gallery.
+    ("stderr_never_shown", "tools/gallery/gallery.cpp", "if (!run.err.empty()) {", "if (false) {", "quick", False),
+    ("end_of_input_unmarked", "harness/transcript.cpp", 'input.back() == \'\\n\' ? "" : "[end of input]"',
+     '""', "quick", False),
+    ("ampersand_not_escaped", "tools/gallery/gallery.cpp", 'html += "&amp;";', 'html += "&";', "quick", False),
+    ("reads_input_from_the_first_case", "harness/cases.cpp",
+     "return std::any_of(table.cases.begin(), table.cases.end(),",
+     "return std::any_of(table.cases.begin(), table.cases.begin() + 1,", "quick", False),
+]
+
+TREE = "build/mutate/tree"
+
+
+def run(command, cwd, log):
+    with open(log, "a") as out:
+        out.write("$ " + " ".join(command) + "\n")
+        out.flush()
+        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL).returncode == 0
+
+
+def apply(mutant, restore=False):
+    name, path, old, new = mutant[:4]
+    full = os.path.join(TREE, path)
+    with open(full, encoding="utf-8") as f:
+        text = f.read()
+    if restore:
+        subprocess.run(["git", "checkout", "--", path], cwd=TREE, check=True)
+        return
+    if text.count(old) != 1:
+        raise SystemExit(f"{name}: the text to change stands {text.count(old)} times in {path}")
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text.replace(old, new))
+
+
+def main():
+    parser = argparse.ArgumentParser(description="A mutation campaign over harness/ and tools/.")
+    parser.add_argument("--list", action="store_true", help="check and list the mutants, run nothing")
+    parser.add_argument("--only", nargs="*", help="run only these mutants")
+    args = parser.parse_args()
+    top = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
+                         check=True).stdout.strip()
+    os.chdir(top)
+    chosen = [m for m in MUTANTS if not args.only or m[0] in args.only]
+
+    subprocess.run(["rm", "-rf", TREE], check=True)
+    subprocess.run(["git", "clone", "-q", ".", TREE], check=True)
+    for mutant in chosen:
+        apply(mutant)
+        apply(mutant, restore=True)
+    if args.list:
+        for m in chosen:
+            print(f"{m[0]}: {m[1]}{' (equivalent)' if m[5] else ''}{'' if m[4] == 'quick' else ' [' + m[4] + ']'}")
+        return 0
+
+    log = os.path.abspath("build/mutate/log")
+    open(log, "w").close()
+    if not (run(["cmake", "--preset", "dev"], TREE, log) and run(["cmake", "--build", "--preset", "dev"], TREE, log)):
+        sys.exit("the unchanged tree does not build: see " + log)
+    if any(m[4] == "mingw-x64" for m in chosen):
+        run(["cmake", "--preset", "mingw-x64"], TREE, log)
+        run(["cmake", "--build", "--preset", "mingw-x64"], TREE, log)
+    killed, survived, equivalent = [], [], []
+    for mutant in chosen:
+        name, path, _, _, preset, is_equivalent = mutant
+        start = time.time()
+        apply(mutant)
+        built = run(["cmake", "--build", "--preset", "dev"], TREE, log)
+        passed = built and run(["ctest", "--preset", preset, "--stop-on-failure"], TREE, log)
+        apply(mutant, restore=True)
+        verdict = "survived" if passed else ("killed (build)" if not built else "killed")
+        print(f"{name}: {verdict} in {time.time() - start:.0f} s"
+              f"{' (equivalent)' if is_equivalent else ''}", flush=True)
+        (equivalent if is_equivalent else survived if passed else killed).append(name)
+    run(["cmake", "--build", "--preset", "dev"], TREE, log)
+    counted = len(killed) + len(survived)
+    print(f"\n{counted} mutants (and {len(equivalent)} equivalent): {len(killed)} killed, "
+          f"{len(survived)} survived ({100 * len(killed) / max(counted, 1):.0f}% killed)")
+    for name in survived:
+        print("survived:", name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
