@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "line_ends.hpp"
+
 extern char** environ;
 
 namespace {
@@ -193,17 +195,6 @@ void drain(const Descriptor& from, std::string& text, std::size_t cap)
     }
     if (text.size() > cap)
         text.resize(cap);
-}
-
-// The text with every CR LF turned into LF.
-std::string without_carriage_returns(std::string_view text)
-{
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); i++) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            plain += text[i];
-    }
-    return plain;
 }
 
 // The commands running now, for kill_running_commands. A process stays
@@ -401,8 +392,8 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     drain(child.from_output, run.out, options.output_cap);
     drain(child.from_error, run.err, options.output_cap);
     if (options.windows_line_ends) {
-        run.out = without_carriage_returns(run.out);
-        run.err = without_carriage_returns(run.err);
+        run.out = with_lf_line_ends(run.out);
+        run.err = with_lf_line_ends(run.err);
     }
     return run;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "line_ends.hpp"
+
 namespace {
 
 // One byte made visible, without the line break after a line end.
@@ -73,17 +75,6 @@ std::string without_white_space(std::string_view text)
     return kept;
 }
 
-// The text with every CR LF read as LF.
-std::string with_unix_line_ends(std::string_view text)
-{
-    std::string kept;
-    for (std::size_t i = 0; i < text.size(); i++) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            kept += text[i];
-    }
-    return kept;
-}
-
 std::string in_lower_case(std::string_view text)
 {
     std::string lower(text);
@@ -130,7 +121,7 @@ std::string kind_of_difference(std::string_view expected, std::string_view actua
         return {};
     if (actual.empty())
         return "no output at all";
-    if (actual.find("\r\n") != std::string_view::npos && with_unix_line_ends(actual) == expected)
+    if (actual.find("\r\n") != std::string_view::npos && with_lf_line_ends(actual) == expected)
         return "Windows line ends (\\r\\n): print \\n only";
     if (std::string(actual) + "\n" == expected)
         return "a missing newline at the end";
