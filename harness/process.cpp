@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -202,7 +203,8 @@ void drain(const Descriptor& from, std::string& text, std::size_t cap)
 // given to another process meanwhile.
 std::mutex running_lock;
 std::set<pid_t> running;
-bool stopping = false;  // kill_running_commands was called: start nothing more
+bool stopping = false;               // kill_running_commands was called: start nothing more
+std::map<pid_t, int> ended_on_stop;  // how the processes it killed ended
 
 // A started process and the runner's ends of its standard streams.
 struct Child {
@@ -218,8 +220,11 @@ struct Child {
     bool reap(int flags)
     {
         std::lock_guard<std::mutex> lock(running_lock);
-        if (running.count(pid) == 0)
-            return true;  // kill_running_commands has waited for it
+        if (running.count(pid) == 0) {
+            // kill_running_commands has killed it and waited for it.
+            wait_status = ended_on_stop[pid];
+            return true;
+        }
         pid_t r = ::wait4(pid, &wait_status, flags, &usage);
         check(r >= 0 || errno == EINTR, "wait4");
         if (r == pid)
@@ -404,10 +409,15 @@ void kill_running_commands()
     stopping = true;
     for (pid_t pid : running) {
         ::kill(-pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        ::waitpid(pid, &ended_on_stop[pid], 0);
     }
     running.clear();
+}
+
+bool commands_stopped()
+{
+    std::lock_guard<std::mutex> lock(running_lock);
+    return stopping;
 }
 
 std::string signal_in_words(int signal)

@@ -68,6 +68,10 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
 // program that is being stopped itself (Ctrl-C).
 void kill_running_commands();
 
+// Whether kill_running_commands has been called: the runs that ended
+// since may have been cut short by it.
+bool commands_stopped();
+
 // The name of a signal in words, e.g. "segmentation fault" for SIGSEGV.
 std::string signal_in_words(int signal);
 

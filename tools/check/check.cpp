@@ -81,6 +81,14 @@ void stop_on_signals(const fs::path& folder)
     }).detach();
 }
 
+// Once a signal has stopped the runs, the results are not the program's:
+// nothing more is reported, and the signal's thread ends check.
+void hold_if_stopped()
+{
+    while (commands_stopped())
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 struct Submission {
     std::vector<std::string> command;
     bool windows = false;
@@ -100,6 +108,7 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
     std::fflush(stdout);
     fs::path executable = folder / "program";
     Compiled compiled = compile(options, executable, options.sanitize);
+    hold_if_stopped();
     std::fwrite(compiled.messages.data(), 1, compiled.messages.size(), stdout);
     if (!compiled.ok) {
         std::printf("check: %s does not compile\n", options.file.c_str());
@@ -164,6 +173,7 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
     std::fflush(stdout);
     fs::path executable = folder / "program-sanitized";
     Compiled compiled = compile(options, executable, true);
+    hold_if_stopped();
     if (!compiled.ok) {
         std::printf("the sanitizers cannot be used here; left out\n");
         return {};
@@ -189,10 +199,12 @@ int check(const Options& options, const fs::path& folder)
     std::vector<const Case*> cases = cases_where(table, false);
     std::vector<Outcome> outcomes =
         run_cases(cases, submission->command, every_run, options, submission->windows);
+    hold_if_stopped();
     print_outcomes(outcomes, options.verbose);
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
         std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options, true);
+        hold_if_stopped();
         print_outcomes(more, options.verbose);
         outcomes.insert(outcomes.end(), more.begin(), more.end());
     }
@@ -202,6 +214,7 @@ int check(const Options& options, const fs::path& folder)
     };
     if (failed() == 0 && submission->source && !options.sanitize && !options.no_sanitize) {
         std::vector<Outcome> findings = sanitizer_findings(cases, options, folder, every_run);
+        hold_if_stopped();
         print_outcomes(findings, options.verbose);
         for (Outcome& finding : findings) {
             for (Outcome& o : outcomes) {
@@ -263,6 +276,7 @@ try {
     stop_on_signals(folder.path);
     return check(options, folder.path);
 } catch (const std::exception& e) {
+    hold_if_stopped();  // a compiler stopped by the signal, or a run refused
     std::fprintf(stderr, "check: %s\n", e.what());
     return 2;
 }
