@@ -149,6 +149,9 @@ const Fixture fixtures[] = {
     {{"slow_cases_run_with_slow"}, "prime_by_divisors", fixture("correct_prime_by_trial.cpp"),
      {"--slow", no_sanitize}, 0, {"\nPASS n_int_max\n", "\nPASS n_2147483646\n",
      "\n14 passed, 0 failed\n"}, "left out"},
+    {{"slow_case_keeps_its_longer_limit"}, "prime_by_divisors",
+     fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "0.5", no_sanitize}, 0,
+     {"\nPASS n_int_max\n", "\nPASS n_2147483646\n", "\n14 passed, 0 failed\n"}},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
      {"is neither a C or C++ source file"}},
 };
