@@ -75,6 +75,10 @@ const Fixture fixtures[] = {
      {"\nFAIL n_97: different spacing\n",
       "\n  the same difference in 17 more cases: n_2, n_4, n_even_large, n_1,"},
      "FAIL n_2"},
+    {{"alike_only_of_one_kind"}, "prime_by_trial", fixture("late_prompt_prime_by_trial.cpp"), {}, 1,
+     {"\nFAIL n_97: different spacing\n  checks: ", "\nFAIL n_1: no output at all\n  checks: ",
+      "\n  the same difference in 5 more cases: n_0, n_minus_5, n_int_min, empty_input, "
+      "not_a_number (--verbose shows each)\n"}},
     {{"every_repeat_shown_when_verbose"}, "prime_by_trial",
      fixture("missing_blank_prime_by_trial.cpp"), {"--verbose"}, 1,
      {"\nFAIL n_97: different spacing\n", "\nFAIL n_2: different spacing\n",

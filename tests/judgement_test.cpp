@@ -10,6 +10,7 @@
 #include "cases.hpp"
 #include "named_rows.hpp"
 #include "process.hpp"
+#include "suite.hpp"
 #include "transcript.hpp"
 #include "verdict.hpp"
 #include "visible_text.hpp"
@@ -244,5 +245,46 @@ TEST_P(TranscriptOfARun, PutsTheInputAfterThePrompt)
 
 INSTANTIATE_TEST_SUITE_P(Transcript, TranscriptOfARun, testing::ValuesIn(transcript_cases),
                          rows::name_of<TranscriptCase>);
+
+// The contract of a reading program on any input, as the robustness
+// tests and the fuzz replay hold every run to it.
+struct ContractCase : rows::Named {
+    RunResult run;
+    std::string broken;  // empty: the contract is kept
+};
+
+const std::string prompt = " Upisi broj n: ";
+
+// clang-format off
+const ContractCase contract_cases[] = {
+    {{"answer"}, exited(prompt + " Broj 5 je prost\n", 0), ""},
+    {{"failed_read"}, exited(prompt, 1, "Greska: nije upisan cijeli broj.\n"), ""},
+    {{"error_after_an_answer"}, exited(prompt + " Broj 5\n", 0, "debug\n"),
+     "status 0, but something went to standard error"},
+    {{"more_than_the_prompt"}, exited(prompt + " Broj\n", 1, "Greska.\n"),
+     "status 1, but more than the prompt went to standard output"},
+    {{"less_than_the_prompt"}, exited("", 1, "Greska.\n"),
+     "status 1, but more than the prompt went to standard output"},
+    {{"two_lines_of_error"}, exited(prompt, 1, "Greska.\nPokusaj ponovo.\n"),
+     "status 1, but standard error does not hold one plain line"},
+    {{"error_without_line_end"}, exited(prompt, 1, "Greska."),
+     "status 1, but standard error does not hold one plain line"},
+    {{"error_with_a_letter_beyond_ascii"}, exited(prompt, 1, "Gre\xc5\xa1ka.\n"),
+     "status 1, but standard error does not hold one plain line"},
+    {{"another_status"}, exited(prompt, 2, "Greska.\n"), "exit status 2"},
+    {{"crash"}, killed_by(SIGSEGV, prompt),
+     "killed by signal 11 (segmentation fault: memory that is not the program's was used)"},
+};
+// clang-format on
+
+class Contract : public testing::TestWithParam<ContractCase> {};
+
+TEST_P(Contract, IsKeptOrBroken)
+{
+    EXPECT_EQ(contract_broken(GetParam().run, prompt), GetParam().broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, Contract, testing::ValuesIn(contract_cases),
+                         rows::name_of<ContractCase>);
 
 }  // namespace

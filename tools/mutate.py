@@ -95,7 +95,8 @@ MUTANTS = [
     # check.
     ("repeats_grouped_across_kinds", "tools/check/report.cpp",
      'return o.verdict.kind + "\\n" + difference.substr', 'return difference.substr', "quick", False),
-    ("verbose_ignored", "tools/check/report.cpp", "if (verbose)\n            continue;", "", "quick", False),
+    ("verbose_ignored", "tools/check/report.cpp", "if (verbose)\n            continue;",
+     "if (verbose && false)\n            continue;", "quick", False),
     ("failure_exits_0", "tools/check/check.cpp", "return failures == 0 ? 0 : 1;", "return 0;", "quick", False),
     ("compile_error_exits_1", "tools/check/check.cpp", "    if (!submission)\n        return 2;",
      "    if (!submission)\n        return 1;", "quick", False),
