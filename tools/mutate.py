@@ -109,7 +109,7 @@ MUTANTS = [
     ("missing_file_compiled", "tools/check/submission.cpp", "if (!fs::exists(file, error))", "if (false)",
      "quick", False),
     ("closest_names_by_edits_only", "tools/check/submission.cpp", "ranked.emplace_back(holds ? 0 : 1 +",
-     "ranked.emplace_back(1 +", "quick", False),
+     "ranked.emplace_back(holds && false ? 0 : 1 +", "quick", False),
     ("c_compiled_as_cpp", "tools/check/submission.cpp", 'compiler, "-x", c ? "c" : "c++", c ? "-std=c17"',
      'compiler, "-x", "c++", c ? "-std=c++20"', "quick", False),
     ("json_output_not_cut", "tools/check/report.cpp", "constexpr std::size_t most = 500;",
