@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -299,9 +300,11 @@ std::vector<pid_t> processes_where(
 TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
 {
     namespace fs = std::filesystem;
-    fs::path folder = fs::path(testing::TempDir()) / "check-ctrl-c";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    // A folder of this run's own: what another run left cannot be taken
+    // for this run's program.
+    std::string name = testing::TempDir() + "check-ctrl-c-XXXXXX";
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    fs::path folder = name;
     fs::copy_file(fixture("loops_always_prime_by_trial.c"), folder / "moj.c");
     RunResult run;
     std::thread checking([&] {
@@ -336,6 +339,8 @@ TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
     for (const auto& entry : fs::directory_iterator(folder))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"moj.c"}) << "check's folder was left behind";
+    for (pid_t pid : running_programs())
+        ::kill(pid, SIGKILL);  // what a failing check left, so that it loops no longer
     fs::remove_all(folder);
 }
 

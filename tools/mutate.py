@@ -18,8 +18,10 @@ in CI.
 """
 import argparse
 import os
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 # (name, file, old text, new text, test preset, equivalent?)
@@ -140,6 +142,18 @@ def run(command, cwd, log):
                               stdin=subprocess.DEVNULL).returncode == 0
 
 
+def kill_left_over():
+    """Kills the programs a mutant of check left running (one that keeps
+    Ctrl-C from reaching them does), so that they cannot trouble the next."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            exe = os.readlink(f"/proc/{pid}/exe")
+        except OSError:
+            continue
+        if exe.startswith(os.path.join(tempfile.gettempdir(), "check-")):
+            os.kill(int(pid), signal.SIGKILL)
+
+
 def apply(mutant, restore=False):
     name, path, old, new = mutant[:4]
     full = os.path.join(TREE, path)
@@ -189,6 +203,7 @@ def main():
         built = run(["cmake", "--build", "--preset", "dev"], TREE, log)
         passed = built and run(["ctest", "--preset", preset, "--stop-on-failure"], TREE, log)
         apply(mutant, restore=True)
+        kill_left_over()
         verdict = "survived" if passed else ("killed (build)" if not built else "killed")
         print(f"{name}: {verdict} in {time.time() - start:.0f} s"
               f"{' (equivalent)' if is_equivalent else ''}", flush=True)
