@@ -87,4 +87,15 @@ TEST(Readme, ListsEveryProgram)
     }
 }
 
+// The suite's programs write to a terminal, as at a keyboard, so that the
+// C library writes out each line as it ends and a program that is killed
+// or crashes has lost nothing it printed (Windows programs keep a pipe).
+TEST(Runner, ProgramsWriteToATerminal)
+{
+    if (target().windows)
+        GTEST_SKIP() << "a Windows program writes to a pipe";
+    RunResult run = run_command({"sh", "-c", "test -t 1"}, "", on_target(RunOptions{}));
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run);
+}
+
 }  // namespace
