@@ -21,7 +21,6 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 # (name, file, old text, new text, test preset, equivalent?)
@@ -144,15 +143,22 @@ def run(command, cwd, log):
                               stdin=subprocess.DEVNULL).returncode == 0
 
 
+# The temporary folder of the campaign's tests (TMPDIR for check, and
+# TEST_TMPDIR for GoogleTest), apart from every other run on the machine.
+TEMPORARY = "build/mutate/tmp"
+
+
 def kill_left_over():
     """Kills the programs a mutant of check left running (one that keeps
-    Ctrl-C from reaching them does), so that they cannot trouble the next."""
+    Ctrl-C from reaching them does), so that they cannot trouble the next;
+    only those in the campaign's own temporary folder."""
+    folder = os.path.abspath(TEMPORARY) + "/"
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             exe = os.readlink(f"/proc/{pid}/exe")
         except OSError:
             continue
-        if exe.startswith(os.path.join(tempfile.gettempdir(), "check-")):
+        if exe.startswith(folder):
             os.kill(int(pid), signal.SIGKILL)
 
 
@@ -190,6 +196,8 @@ def main():
             print(f"{m[0]}: {m[1]}{' (equivalent)' if m[5] else ''}{'' if m[4] == 'quick' else ' [' + m[4] + ']'}")
         return 0
 
+    os.makedirs(TEMPORARY, exist_ok=True)
+    os.environ["TMPDIR"] = os.environ["TEST_TMPDIR"] = os.path.abspath(TEMPORARY) + "/"
     log = os.path.abspath("build/mutate/log")
     open(log, "w").close()
     if not (run(["cmake", "--preset", "dev"], TREE, log) and run(["cmake", "--build", "--preset", "dev"], TREE, log)):
