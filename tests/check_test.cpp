@@ -38,7 +38,7 @@ struct Fixture : rows::Named {
     std::string program;
     std::string file;  // a fixture's file name, or a path
     std::vector<std::string> options;
-    int status;                      // check's exit status
+    int status;                      // check's exit status, or any_status
     std::vector<std::string> shows;  // lines, or parts of lines, that check must print
     std::string hides = {};          // a text that check must not print
 };
@@ -56,6 +56,9 @@ std::string fixture(const char* file)
 
 const char* const kept_output = "\n  input: (none)\n  the output is as expected\n";
 const char* const no_sanitize = "--no-sanitize";
+// What a program with undefined behaviour prints depends on the compiler:
+// GCC's build of the uninitialised counter fails, Clang's passes.
+const int any_status = -1;
 
 // One row a fixture: name, program, file, check's options, check's exit
 // status, what check must print and what it must not.
@@ -90,8 +93,8 @@ const Fixture fixtures[] = {
     {{"exit_status_with_hint"}, "greeting", fixture("returns_1_greeting.cpp"), {}, 1,
      {"\nFAIL greeting: a different exit status (expected 0, got 1): return 0 means success\n"}},
     {{"uninitialised_value_warned"}, "distinct_prime_factors",
-     fixture("uninitialised_distinct_prime_factors.cpp"), {no_sanitize}, 1,
-     {"uninitialized", "\nFAIL n_360: "}},
+     fixture("uninitialised_distinct_prime_factors.cpp"), {no_sanitize}, any_status,
+     {"warning: ", "uninitialized"}},
     {{"crash"}, "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
      {"\nFAIL n_even_large: crashed: segmentation fault"}},
     {{"crash_after_output_keeps_the_output"}, "array_sort",
@@ -171,7 +174,8 @@ TEST_P(Check, GivesTheVerdict)
     arguments.insert(arguments.end(), {f.program, f.file});
     RunResult run = run_check(arguments);
     std::string all = "\n" + run.out + run.err;
-    EXPECT_TRUE(run.exited() && run.status == f.status)
+    EXPECT_TRUE(run.exited() &&
+                (run.status == f.status || (f.status == any_status && run.status <= 1)))
         << describe_end(run) << ", expected exit status " << f.status << "\n"
         << all;
     for (const std::string& shown : f.shows) {
@@ -371,7 +375,12 @@ struct JsonCase : rows::Named {
     std::string message;  // how the message begins; empty: no message
 };
 
-const std::string sorted_output = table_of("array_sort")->cases.front().output;
+// The tables are read only when the tests run, never while static objects
+// are made: the tables' own constants may not be made yet.
+std::string sorted_output()
+{
+    return table_of("array_sort")->cases.front().output;
+}
 
 std::string flood_output()
 {
@@ -382,18 +391,21 @@ std::string flood_output()
 }
 
 // clang-format off
-const JsonCase json_cases[] = {
+std::vector<JsonCase> json_cases()
+{
+    return {
     {{"pass"}, {no_sanitize, "greeting", fixture("only_c_greeting.c")}, "pass", 0, nullptr,
      "Dobar dan.\n", ""},
     {{"fail"}, {"greeting", fixture("missing_newline_greeting.cpp")}, "fail", 0, nullptr,
      "Dobar dan.", "a missing newline at the end\n  checks: "},
     {{"crash"}, {"array_sort", fixture("crashes_after_output_array_sort.cpp")}, "error", nullptr,
-     SIGABRT, sorted_output, "crashed: abort: "},
+     SIGABRT, sorted_output(), "crashed: abort: "},
     {{"timeout"}, {"--timeout", "1", "array_sort", fixture("hangs_after_output_array_sort.cpp")},
-     "error", nullptr, nullptr, sorted_output, "still running after 1 s: "},
+     "error", nullptr, nullptr, sorted_output(), "still running after 1 s: "},
     {{"output_cut"}, {"greeting", fixture("floods_greeting.cpp")}, "error", nullptr, nullptr,
      flood_output(), "too much output"},
 };
+}
 // clang-format on
 
 class CheckJson : public testing::TestWithParam<JsonCase> {};
@@ -421,7 +433,7 @@ TEST_P(CheckJson, HoldsHowTheRunEnded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases),
+INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases()),
                          rows::name_of<JsonCase>);
 
 // A sanitizer's report names files by absolute paths; results.json names
