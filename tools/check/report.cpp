@@ -60,6 +60,9 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
 void print_outcomes(const std::vector<Outcome>& outcomes, bool verbose)
 {
     std::vector<bool> told(outcomes.size(), false);
+    std::vector<std::string> likenesses;
+    for (const Outcome& o : outcomes)
+        likenesses.push_back(o.verdict.passed ? "" : likeness(o));
     for (std::size_t i = 0; i < outcomes.size(); i++) {
         const Outcome& o = outcomes[i];
         if (o.verdict.passed) {
@@ -74,7 +77,7 @@ void print_outcomes(const std::vector<Outcome>& outcomes, bool verbose)
             continue;
         std::vector<std::string> alike;
         for (std::size_t j = i + 1; j < outcomes.size(); j++) {
-            if (!outcomes[j].verdict.passed && likeness(outcomes[j]) == likeness(o)) {
+            if (!outcomes[j].verdict.passed && likenesses[j] == likenesses[i]) {
                 told[j] = true;
                 alike.push_back(outcomes[j].c->name);
             }
