@@ -61,6 +61,7 @@ void print_outcomes(const std::vector<Outcome>& outcomes, bool verbose)
 {
     std::vector<bool> told(outcomes.size(), false);
     std::vector<std::string> likenesses;
+    likenesses.reserve(outcomes.size());
     for (const Outcome& o : outcomes)
         likenesses.push_back(o.verdict.passed ? "" : likeness(o));
     for (std::size_t i = 0; i < outcomes.size(); i++) {
