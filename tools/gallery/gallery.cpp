@@ -12,6 +12,7 @@
 // what the tests do not check). The source is highlighted by Pygments
 // when the path of pygmentize is given, and shown as plain text otherwise.
 // The pages need no script, no network and no server.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -21,9 +22,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cases.hpp"
+#include "parallel.hpp"
 #include "suite.hpp"
 #include "transcript.hpp"
 #include "verdict.hpp"
@@ -340,9 +343,15 @@ try {
     }
     write_file(folder + "/gallery.css", css);
     write_file(folder + "/index.html", index_page());
-    for (const ProgramSource& program : suite_programs())
-        write_file(folder + "/" + program.name + ".html",
-                   program_page(program, *table_of(program.name), pygmentize));
+    // The pages are independent: written several at a time (most of the
+    // time of a page is Pygments starting up).
+    const std::vector<ProgramSource>& programs = suite_programs();
+    for_each_at_once(programs.size(), std::max(2U, std::thread::hardware_concurrency()),
+                     [&](std::size_t i) {
+                         write_file(folder + "/" + programs[i].name + ".html",
+                                    program_page(programs[i], *table_of(programs[i].name),
+                                                 pygmentize));
+                     });
     std::printf("gallery: %zu pages in %s/\n", suite_programs().size() + 1, folder.c_str());
     return 0;
 } catch (const std::exception& e) {
