@@ -13,22 +13,38 @@
 // <cfloat> are printed beside them only for comparison.
 //
 // The bits are read and written through a copy of the storage as an
-// array of four unsigned chars (std::bit_cast): that is how C++ allows a
+// array of four unsigned chars (std::memcpy): that is how C++ allows a
 // program to look at the bytes of an object.
 #include <array>
 #include <bit>
 #include <cfloat>
 #include <cstdio>
+#include <cstring>
 
 using Bytes = std::array<unsigned char, 4>;
 
 static_assert(sizeof(float) == 4 && std::endian::native == std::endian::little,
               "the byte layout below is that of a little-endian binary32 float");
 
+// The four bytes of x's storage, and the float those bytes store.
+Bytes bytes_of(float x)
+{
+    Bytes bytes;
+    std::memcpy(bytes.data(), &x, sizeof x);
+    return bytes;
+}
+
+float float_of(const Bytes& bytes)
+{
+    float x;
+    std::memcpy(&x, bytes.data(), sizeof x);
+    return x;
+}
+
 // Prints x as a number, as its triplet (s, E - 127 [E], m) and as its bits.
 void print_triplet(float x)
 {
-    const Bytes bytes = std::bit_cast<Bytes>(x);
+    const Bytes bytes = bytes_of(x);
     // Bit k of the whole pattern: 0 is the lowest fraction bit, 31 the sign.
     auto bit = [&bytes](int k) { return (bytes[k / 8] >> (k % 8)) & 1; };
 
@@ -80,7 +96,7 @@ int main()
     // Sets the exponent field (bits 23 to 30) of y to the 8-bit pattern
     // field, bit by bit; the sign and the fraction stay as they are.
     auto set_exponent_field = [](float& y, unsigned field) {
-        Bytes bytes = std::bit_cast<Bytes>(y);
+        Bytes bytes = bytes_of(y);
         for (int j = 0; j < 8; j++) {
             int k = 23 + j;
             auto mask = static_cast<unsigned char>(1U << (k % 8));
@@ -89,7 +105,7 @@ int main()
             else
                 bytes[k / 8] = static_cast<unsigned char>(bytes[k / 8] & ~mask);
         }
-        y = std::bit_cast<float>(bytes);
+        y = float_of(bytes);
     };
 
     // 1, with its exponent field written out: 0111 1111 = 127.
@@ -97,9 +113,9 @@ int main()
     set_exponent_field(one, 0x7FU);
 
     // The next float after 1: the lowest fraction bit set.
-    Bytes bytes = std::bit_cast<Bytes>(one);
+    Bytes bytes = bytes_of(one);
     bytes[0] = 1;
-    float one_plus_prec = std::bit_cast<float>(bytes);
+    float one_plus_prec = float_of(bytes);
 
     float prec = one_plus_prec - one;
 
@@ -116,14 +132,14 @@ int main()
     set_exponent_field(Rmin, 0x01U);
 
     // The smallest subnormal: only the lowest bit of the pattern is set.
-    float RTmin = std::bit_cast<float>(Bytes{1, 0, 0, 0});
+    float RTmin = float_of(Bytes{1, 0, 0, 0});
 
     // The largest number: 2 - prec has all fraction bits set; clear the
     // sign bit and set the exponent field to 1111 1110 = 254.
     float Rmax = 2.0F - prec;
-    bytes = std::bit_cast<Bytes>(Rmax);
+    bytes = bytes_of(Rmax);
     bytes[3] = static_cast<unsigned char>(bytes[3] & 0x7FU);
-    Rmax = std::bit_cast<float>(bytes);
+    Rmax = float_of(bytes);
     set_exponent_field(Rmax, 0xFEU);
 
     float Smax = 1.0F / Rmin;

@@ -18,7 +18,8 @@ std::vector<std::string> Target::command(std::string_view program) const
     std::vector<std::string> argv;
     if (!launcher.empty())
         argv.push_back(launcher);
-    argv.push_back(bin_dir + "/" + std::string(program) + (windows ? ".exe" : ""));
+    const char* suffix = windows ? ".exe" : wasm ? ".js" : "";
+    argv.push_back(bin_dir + "/" + std::string(program) + suffix);
     return argv;
 }
 
@@ -34,7 +35,8 @@ const Target& target()
 {
     static const Target the_target{environment_value("SUITE_BIN_DIR", SUITE_BIN_DIR),
                                    environment_value("SUITE_LAUNCHER", ""),
-                                   environment_value("SUITE_TARGET", "") == "windows"};
+                                   environment_value("SUITE_TARGET", "") == "windows",
+                                   environment_value("SUITE_TARGET", "") == "wasm"};
     return the_target;
 }
 

@@ -17,11 +17,14 @@
 //   SUITE_TARGET    "windows": programs are NAME.exe, their CR LF line
 //                   ends are read as LF, and cases whose input holds a CR
 //                   or a Ctrl-Z byte are skipped (text-mode input reads
-//                   them differently, by the platform's convention).
+//                   them differently, by the platform's convention);
+//                   "wasm": programs are NAME.js, built by emscripten and
+//                   run by the launcher tools/run-wasm.mjs.
 struct Target {
     std::string bin_dir;
     std::string launcher;
     bool windows = false;
+    bool wasm = false;
 
     // The command that runs a program of the suite.
     [[nodiscard]] std::vector<std::string> command(std::string_view program) const;
