@@ -14,7 +14,17 @@ compares the text the browser renders with the case tables:
   - a run shows standard error exactly when its case fails a read, marks
     where the input ends when it is not an Enter, and wraps every blank
     of the input and the output for the switch, which makes them visible.
-A page that does not load, or misses a case, fails the test.
+A page that does not load, or misses a case, fails the test. The layout
+(with Pygments), at desktop width and at the 390 px of a phone:
+  - no page is wider than the screen; code is set at 13 px or more; the
+    switch covers no link, and its hidden checkbox does not take the
+    clicks of the "All programs" link; line numbers have a contrast of at
+    least 4.5:1;
+  - a linked line (#L-14) is marked and stands below the top edge;
+  - previous and next links follow the order of the index, the
+    breadcrumb's topic links to its section of the index; the legend of
+    typed input is there only for programs that read; the sample run
+    stands open and the others are folded.
 
 usage: gallery_browser_test.py WRITER TABLES_JSON OUTPUT_DIR [PYGMENTIZE]
 """
@@ -22,22 +32,16 @@ import filecmp
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
-import tempfile
-import time
-import urllib.request
 
-CHROMIUM_FLAGS = [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--disable-dev-shm-usage",
-]
+from browser import Browser
 
 # Read from the rendered page: the text of the code cell, and per run the
 # program's text (the .out spans), the typed input and the exit status line.
 READ_PAGE = """
+// The folded runs are unfolded first: text that is not rendered has no innerText.
+document.querySelectorAll('section.run details').forEach((d) => { d.open = true; });
 const code = document.querySelector('#source td.code');
 const runs = {};
 for (const run of document.querySelectorAll('section.run')) {
@@ -67,54 +71,106 @@ return {title: document.title, code: code ? code.innerText : null, runs: runs,
 """
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# Read from the rendered page, for its layout.
+LAYOUT = """
+const rect = (e) => e.getBoundingClientRect();
+const overlap = (a, b) => !(a.right <= b.left || b.right <= a.left ||
+                           a.bottom <= b.top || b.bottom <= a.top);
+const links = Array.from(document.querySelectorAll('header a'));
+const label = document.querySelector('.switch-label');
+const taken = links.filter((a) => {
+  const box = rect(a);
+  return !a.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+});
+const code = document.querySelector('#source td.code pre');
+const number = document.querySelector('#source td.linenos a');
+const rel = (name) => { const a = document.querySelector(`nav.pages a[rel=${name}]`);
+                        return a ? a.getAttribute('href') : null; };
+return {
+  wide: document.documentElement.scrollWidth > window.innerWidth,
+  clicks_taken: taken.map((a) => a.textContent),
+  covered: label ? links.filter((a) => overlap(rect(a), rect(label))).map((a) => a.textContent) : [],
+  code_px: code ? parseFloat(getComputedStyle(code).fontSize) : null,
+  numbers: number ? [getComputedStyle(number).color,
+                     getComputedStyle(number.closest('td')).backgroundColor] : null,
+  previous: rel('prev'), next: rel('next'),
+  topic: links.length > 1 ? links[1].getAttribute('href') : null,
+  legend: document.body.textContent.includes('typed at the terminal'),
+  open_runs: Array.from(document.querySelectorAll('section.run'))
+      .filter((run) => !run.querySelector('details')).map((run) => run.id),
+};
+"""
+
+# A linked line: its mark and its distance from the top of the window.
+LINKED_LINE = """
+const line = document.getElementById(arguments[0]);
+return {mark: getComputedStyle(line, '::before').backgroundColor,
+        top: line.getBoundingClientRect().top};
+"""
 
 
-class Browser:
-    def __init__(self):
-        self.port = free_port()
-        self.driver = subprocess.Popen(["chromedriver", f"--port={self.port}"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.profile = tempfile.mkdtemp(prefix="gallery-chromium-")
-        deadline = time.time() + 30
-        while True:
-            try:
-                self.call("GET", "/status")
-                break
-            except OSError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.1)
-        caps = {"capabilities": {"alwaysMatch": {
-            "browserName": "chrome",
-            "goog:chromeOptions": {"binary": "/usr/bin/chromium",
-                                   "args": CHROMIUM_FLAGS + [f"--user-data-dir={self.profile}"]},
-        }}}
-        self.session = self.call("POST", "/session", caps)["sessionId"]
+def contrast(foreground, background):
+    """The contrast ratio of two CSS colours given as rgb(...)."""
+    def luminance(colour):
+        r, g, b = (int(v) / 255 for v in colour[colour.index("(") + 1:].rstrip(")").split(",")[:3])
+        linear = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in (r, g, b)]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    light, dark = sorted((luminance(foreground), luminance(background)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
 
-    def call(self, method, path, body=None):
-        data = json.dumps(body).encode() if body is not None else None
-        request = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", data=data,
-                                         method=method,
-                                         headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=60) as answer:
-            return json.loads(answer.read())["value"]
 
-    def read(self, url):
-        self.call("POST", f"/session/{self.session}/url", {"url": url})
-        return self.call("POST", f"/session/{self.session}/execute/sync",
-                         {"script": READ_PAGE, "args": []})
+def layout_wrong(layout, table, place, phone):
+    """What a page's layout gets wrong; place is (previous, next) in the index."""
+    wrong = []
+    if layout["wide"]:
+        wrong.append("wider than the screen")
+    if layout["clicks_taken"]:
+        wrong.append(f"links that do not take their clicks: {layout['clicks_taken']}")
+    if layout["covered"]:
+        wrong.append(f"the switch covers {layout['covered']}")
+    if phone:
+        return [f"at 390 px: {w}" for w in wrong]
+    if layout["code_px"] is None or layout["code_px"] < 13:
+        wrong.append(f"code set at {layout['code_px']} px")
+    if layout["numbers"] is None or contrast(*layout["numbers"]) < 4.5:
+        wrong.append(f"line numbers of low contrast: {layout['numbers']}")
+    expected = [f"{name}.html" if name else None for name in place]
+    if [layout["previous"], layout["next"]] != expected:
+        wrong.append(f"previous and next are {layout['previous']}, {layout['next']}; "
+                     f"expected {expected}")
+    if layout["topic"] != "index.html#" + os.path.basename(os.path.dirname(table["source"])):
+        wrong.append(f"the breadcrumb's topic links to {layout['topic']}")
+    if layout["legend"] != reads_input(table):
+        wrong.append("the legend of typed input is " + ("there" if layout["legend"] else "missing"))
+    if layout["open_runs"] != ["case-" + table["cases"][0]["name"]]:
+        wrong.append(f"the runs that stand open are {layout['open_runs']}")
+    return wrong
 
-    def close(self):
+
+def check_layout(folder, tables):
+    failures = []
+    names = [table["program"] for table in tables]
+    for phone in (False, True):
+        browser = Browser(width=390 if phone else None)
         try:
-            self.call("DELETE", f"/session/{self.session}")
+            for i, table in enumerate(tables):
+                browser.open("file://" + os.path.abspath(folder) + f"/{table['program']}.html")
+                place = (names[i - 1] if i > 0 else None, names[i + 1] if i + 1 < len(names) else None)
+                failures += [f"{table['program']}.html: {w}" for w in
+                             layout_wrong(browser.execute(LAYOUT), table, place, phone)]
+            browser.open("file://" + os.path.abspath(folder) + "/array_sort.html#L-14")
+            line = browser.execute(LINKED_LINE, "L-14")
+            if line["mark"] in ("rgba(0, 0, 0, 0)", "transparent") or line["top"] < 16:
+                failures.append(f"array_sort.html#L-14: the line is marked {line['mark']}, "
+                                f"{line['top']} px from the top")
         finally:
-            self.driver.terminate()
-            self.driver.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            browser.close()
+    return failures
+
+
+def read(browser, url):
+    browser.open(url)
+    return browser.execute(READ_PAGE)
 
 
 def reads_input(table):
@@ -154,7 +210,7 @@ def run_marks_wrong(case, run, reads):
 def write_gallery(writer, folder, pygmentize):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    subprocess.run([writer, folder] + ([pygmentize] if pygmentize else []), check=True,
+    subprocess.run([writer, folder] + (["--pygmentize", pygmentize] if pygmentize else []), check=True,
                    stdout=subprocess.DEVNULL)
 
 
@@ -177,13 +233,13 @@ def main():
 
     browser = Browser()
     try:
-        index = browser.read("file://" + os.path.abspath(folder) + "/index.html")
+        index = read(browser, "file://" + os.path.abspath(folder) + "/index.html")
         for table in tables:
             if table["program"] + ".html" not in index["links"]:
                 failures.append(f"index.html: no link to {table['program']}")
         for table in tables:
             program = table["program"]
-            page = browser.read("file://" + os.path.abspath(folder) + f"/{program}.html")
+            page = read(browser, "file://" + os.path.abspath(folder) + f"/{program}.html")
             if page["title"] != program:
                 failures.append(f"{program}.html: did not load (title {page['title']!r})")
                 continue
@@ -217,6 +273,9 @@ def main():
                                 f"({page['blank_mark']})")
     finally:
         browser.close()
+    if pygmentize:
+        # The layout, on the pages as the gallery gives them (with Pygments).
+        failures += check_layout(folder, tables)
 
     for failure in failures:
         print("FAIL", failure)

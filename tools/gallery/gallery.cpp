@@ -1,7 +1,7 @@
 // The gallery: static pages that show every program of the suite, what it
 // teaches, its source and its runs, made from the case tables.
 //
-//   gallery FOLDER [PYGMENTIZE]
+//   gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR]
 //
 // writes FOLDER/index.html, FOLDER/NAME.html for every program and
 // FOLDER/gallery.css. Every page is set in the frame page.html, and the
@@ -11,13 +11,19 @@
 // the table (a run that differs stops the gallery, so it can never show
 // what the tests do not check). The source is highlighted by Pygments
 // when the path of pygmentize is given, and shown as plain text otherwise.
-// The pages need no script, no network and no server.
+// The pages need no network and no server, and show all this without
+// JavaScript. Given the folder of the programs built for WebAssembly (the
+// wasm preset), the gallery also holds programs/NAME.js and the page
+// scripts gallery.js and run-program.js, and each page gets a Run panel
+// that runs the program itself on the student's input.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -172,8 +178,11 @@ std::string highlighted(const ProgramSource& program, const std::string& source,
                                      "linenos=table,anchorlinenos=True,lineanchors=L,wrapcode=True",
                                      program.path()},
                                     "", options);
+        // Names, punctuation and blanks are set in the text's own colour:
+        // their spans only make the page larger (the largest by a third).
+        static const std::regex unstyled(R"(<span class="[npw]">([^<]*)</span>)");
         if (run.exited() && run.status == 0 && !run.out.empty())
-            return run.out;
+            return std::regex_replace(run.out, unstyled, "$1");
         std::fprintf(stderr, "gallery: pygmentize failed on %s (%s); plain text instead\n",
                      program.name.c_str(), describe_end(run).c_str());
     }
@@ -238,32 +247,65 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
     }
     Transcript shown = transcript(prompt, c.input, run.out, reads);
 
-    std::string html = "<section class=\"run\" id=\"case-" + escaped(c.name) + "\">\n<h3>" +
-                       escaped(c.name) + (sample ? " <small>(the sample run)</small>" : "") +
-                       "</h3>\n";
-    html += "<p class=\"checks\">" + escaped(c.checks) + "</p>\n";
-    html += "<pre class=\"terminal\"><span class=\"cmd\">$ " + escaped(table.program) + "</span>\n";
+    std::string body = "<pre class=\"terminal\" lang=\"hr\"><span class=\"cmd\">$ " +
+                       escaped(table.program) + "</span>\n";
     if (!shown.before.empty())
-        html += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";
+        body += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";
     if (!shown.typed.empty())
-        html += "<kbd>" + terminal_text(shown.typed) + "</kbd>";
+        body += "<kbd>" + terminal_text(shown.typed) + "</kbd>";
     if (!shown.end_of_input.empty()) {
         // After typed input the output goes on on a line of its own.
-        html += "<span class=\"eof\">" + shown.end_of_input + "</span>" +
+        body += "<span class=\"eof\">" + shown.end_of_input + "</span>" +
                 (shown.typed.empty() ? "" : "\n");
     }
     if (!shown.after.empty())
-        html += "<span class=\"out\">" + terminal_text(shown.after) + "</span>";
-    html += "</pre>\n<p class=\"end\">exit status " + std::to_string(run.status) + "</p>\n";
+        body += "<span class=\"out\">" + terminal_text(shown.after) + "</span>";
+    body += "</pre>\n<p class=\"end\">exit status " + std::to_string(run.status) + "</p>\n";
     if (!run.err.empty()) {
-        html += "<p class=\"end\">standard error:</p>\n<pre class=\"stderr\">" + escaped(run.err) +
-                "</pre>\n";
+        body += "<p class=\"end\">standard error:</p>\n<pre class=\"stderr\" lang=\"hr\">" +
+                escaped(run.err) + "</pre>\n";
     }
-    return html + "</section>\n";
+
+    // The sample run stands open; the others are folded under what they check.
+    std::string html = "<section class=\"run\" id=\"case-" + escaped(c.name) + "\">\n";
+    if (sample) {
+        return html + "<h3>" + escaped(c.name) + " <small>(the sample run)</small></h3>\n" +
+               "<p class=\"checks\">" + escaped(c.checks) + "</p>\n" + body + "</section>\n";
+    }
+    return html + "<details>\n<summary><h3>" + escaped(c.name) + "</h3> <span class=\"checks\">" +
+           escaped(c.checks) + "</span></summary>\n" + body + "</details>\n</section>\n";
 }
 
+// The Run panel: shown by gallery.js when the program's WebAssembly build is
+// on the page; without it, or without JavaScript, the page says how to run
+// the program at home.
+std::string run_panel(const ProgramCases& table, const std::string& prompt, bool reads)
+{
+    const Case& sample = table.cases.front();
+    return "<section id=\"run-it\" data-program=\"" + escaped(table.program) + "\" data-prompt=\"" +
+           escaped(prompt) + "\" data-reads=\"" + (reads ? "true" : "false") + "\" hidden>\n" +
+           "<h2>Run it here</h2>\n<p>The program runs in this page, compiled to WebAssembly, and "
+           "prints exactly what it prints at a terminal. The input is given at once, before the "
+           "program starts: write all of it here, then press Run (there is no typing while it "
+           "runs).</p>\n<label for=\"stdin\">Standard input</label>\n"
+           "<textarea id=\"stdin\" rows=\"3\" spellcheck=\"false\" lang=\"hr\">" +
+           (reads ? escaped(sample.input) : "") +
+           "</textarea>\n<p><button type=\"button\" class=\"run\">Run</button> "
+           "<button type=\"button\" class=\"stop\" disabled>Stop</button> "
+           "<span class=\"state\" role=\"status\"></span></p>\n<div class=\"result\"></div>\n"
+           "</section>\n";
+}
+
+// Where a program stands among the others: its neighbours in the order of
+// the index (empty at the ends), and whether its WebAssembly build is there.
+struct Place {
+    std::string previous;
+    std::string next;
+    bool runs_here = false;
+};
+
 std::string program_page(const ProgramSource& program, const ProgramCases& table,
-                         const std::string& pygmentize)
+                         const std::string& pygmentize, const Place& place)
 {
     std::string source = read_file(program.path());
     Lesson lesson = lesson_of(source, program.name);
@@ -274,15 +316,21 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
     std::string html =
         "<input type=\"checkbox\" id=\"visible\"><label class=\"switch-label\" for=\"visible\">"
         "show blanks (\u00b7) and line ends (\u21b5)</label>\n";
-    html += "<header><a href=\"index.html\">All programs</a> \u203a " +
-            escaped(topic_title(program.folder)) + "</header>\n<main>\n";
+    html += "<header><a href=\"index.html\">All programs</a> \u203a <a href=\"index.html#" +
+            escaped(program.folder) + "\">" + escaped(topic_title(program.folder)) +
+            "</a></header>\n<main>\n";
     html += "<h1>" + name + "</h1>\n<p class=\"lesson\">" + escaped(lesson.line) + "</p>\n";
     html += "<div class=\"about\">\n" + lesson.html + "</div>\n";
+    html += "<p class=\"skip\"><a href=\"#runs\">Skip to the runs</a></p>\n";
     html += "<h2>Source <small>" + escaped(program.folder) + "/" + name + ".cpp</small></h2>\n";
     html += "<div id=\"source\">\n" + highlighted(program, source, pygmentize) + "</div>\n";
+    if (place.runs_here)
+        html += run_panel(table, prompt, reads);
 
-    html += "<h2>Runs</h2>\n<p>The input typed at the terminal is <kbd>in bold</kbd>; the rest is "
-            "what the program printed. Each run is a case of the suite's tests.</p>\n";
+    html += "<h2 id=\"runs\">Runs</h2>\n<p>Each run is a case of the suite's tests";
+    html += reads ? "; the input typed at the terminal is <kbd>in bold</kbd>, the rest is what the "
+                    "program printed.</p>\n"
+                  : ".</p>\n";
     bool sample = true;
     for (const Case& c : table.cases) {
         if (c.slow)
@@ -297,7 +345,48 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
             "</pre>\n<p>Write your own version and run the same cases against it with "
             "<code>check</code>:</p>\n<pre>build/release/bin/check " +
             name + " moj_" + name + ".cpp</pre>\n";
-    return page(program.name, html + "</main>\n");
+    html += "<nav class=\"pages\">";
+    if (!place.previous.empty())
+        html += "<a rel=\"prev\" href=\"" + escaped(place.previous) + ".html\">\u2039 " +
+                escaped(place.previous) + "</a>";
+    if (!place.next.empty())
+        html += "<a rel=\"next\" href=\"" + escaped(place.next) + ".html\">" + escaped(place.next) +
+                " \u203a</a>";
+    html += "</nav>\n</main>\n";
+    if (place.runs_here) {
+        html += "<script src=\"programs/" + name + ".js\"></script>\n<script src=\"run-program.js\">"
+                "</script>\n<script src=\"gallery.js\"></script>\n";
+    }
+    return page(program.name, html);
+}
+
+// A JavaScript string literal that holds text exactly.
+std::string js_string(std::string_view text)
+{
+    std::string js = "\"";
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            js += '\\';
+            js += ch;
+        } else if (byte < 32 || byte == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            js += hex;
+        } else {
+            js += ch;
+        }
+    }
+    return js + "\"";
+}
+
+// programs/NAME.js of the gallery: the program's code, built by emscripten,
+// as text, for the Worker that the Run panel makes from it.
+std::string program_script(const std::string& name, const std::string& code)
+{
+    return "// " + name + ", compiled to WebAssembly by emscripten (the wasm preset): the code\n" +
+           "// of its module as text, for the Run panel's Worker (gallery.js).\n" +
+           "var programCode = " + js_string(code) + ";\n";
 }
 
 std::string index_page()
@@ -328,12 +417,25 @@ std::string index_page()
 
 int main(int argc, char** argv)
 try {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: gallery FOLDER [PYGMENTIZE]\n");
+    std::string folder;
+    std::string pygmentize;
+    std::string programs_dir;
+    bool usage = false;
+    for (int i = 1; i < argc && !usage; i++) {
+        std::string arg = argv[i];
+        if (arg == "--pygmentize" && i + 1 < argc)
+            pygmentize = argv[++i];
+        else if (arg == "--programs" && i + 1 < argc)
+            programs_dir = argv[++i];
+        else if (folder.empty() && arg.rfind("--", 0) != 0)
+            folder = arg;
+        else
+            usage = true;
+    }
+    if (usage || folder.empty()) {
+        std::fprintf(stderr, "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR]\n");
         return 2;
     }
-    const std::string folder = argv[1];
-    const std::string pygmentize = argc == 3 ? argv[2] : "";
     std::string css = read_file(std::string(GALLERY_ASSETS) + "/gallery.css");
     if (!pygmentize.empty()) {
         RunResult style =
@@ -343,16 +445,40 @@ try {
     }
     write_file(folder + "/gallery.css", css);
     write_file(folder + "/index.html", index_page());
+
+    // The programs built for WebAssembly, where there are: each page runs its own.
+    const std::vector<ProgramSource>& programs = suite_programs();
+    std::vector<bool> runs_here(programs.size(), false);
+    if (!programs_dir.empty()) {
+        std::filesystem::create_directories(folder + "/programs");
+        for (std::size_t i = 0; i < programs.size(); i++) {
+            std::string built = programs_dir + "/" + programs[i].name + ".js";
+            runs_here[i] = std::filesystem::exists(built);
+            if (runs_here[i])
+                write_file(folder + "/programs/" + programs[i].name + ".js",
+                           program_script(programs[i].name, read_file(built)));
+        }
+        for (const char* script : {"gallery.js", "run-program.js"})
+            write_file(folder + "/" + script,
+                       read_file(std::string(GALLERY_ASSETS) + "/" + script));
+    }
+
     // The pages are independent: written several at a time (most of the
     // time of a page is Pygments starting up).
-    const std::vector<ProgramSource>& programs = suite_programs();
     for_each_at_once(programs.size(), std::max(2U, std::thread::hardware_concurrency()),
                      [&](std::size_t i) {
+                         Place place{i > 0 ? programs[i - 1].name : "",
+                                     i + 1 < programs.size() ? programs[i + 1].name : "",
+                                     runs_here[i]};
                          write_file(folder + "/" + programs[i].name + ".html",
                                     program_page(programs[i], *table_of(programs[i].name),
-                                                 pygmentize));
+                                                 pygmentize, place));
                      });
-    std::printf("gallery: %zu pages in %s/\n", suite_programs().size() + 1, folder.c_str());
+    std::printf("gallery: %zu pages in %s/", programs.size() + 1, folder.c_str());
+    auto running = std::count(runs_here.begin(), runs_here.end(), true);
+    if (running > 0)
+        std::printf(", %zu of them run their program", static_cast<std::size_t>(running));
+    std::printf("\n");
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "gallery: %s\n", e.what());

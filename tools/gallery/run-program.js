@@ -9,10 +9,10 @@
 // can load it too.
 "use strict";
 
-// More output than this is not kept (the program runs on).
-const OUTPUT_CAP = 1 << 20;
-
+// The function is self-contained: the page hands its text to a Worker.
 function runProgram(makeProgram, input) {
+  // More output than this is not kept (the program runs on).
+  const OUTPUT_CAP = 1 << 20;
   return new Promise((resolve) => {
     const stdout = [];
     const stderr = [];

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""The gallery's Run panel, in a real browser, against the programs built
+for WebAssembly (the wasm test preset gives SUITE_TARGET=wasm and their
+folder in SUITE_BIN_DIR; under any other preset the test is skipped).
+
+Writes the gallery with the programs and opens every program's page from
+disk (file://) in headless Chromium:
+  - window.suite.run, on the sample case and two more cases of the table
+    (all of them where there are fewer), gives the table's exact bytes,
+    exit status, and standard error exactly when the case expects a
+    failure;
+  - the Run button shows the same text on the page;
+  - prime_by_divisors on 2147483647 (2^31 steps) shows that it is running,
+    the page answers at once meanwhile, and Stop ends the run within a
+    second.
+
+usage: run_panel_browser_test.py WRITER TABLES_JSON OUTPUT_DIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from browser import Browser
+
+SKIP = 77
+
+RUN = """
+const done = arguments[arguments.length - 1];
+const wait = () => window.suite ? suite.run(arguments[0]).then(done, (e) => done(String(e)))
+                                : setTimeout(wait, 20);
+wait();
+"""
+
+# Presses Run with the given input and gives the panel's text when the run
+# has ended.
+PRESS_RUN = """
+const [input, done] = arguments;
+const panel = document.getElementById('run-it');
+panel.querySelector('textarea').value = input;
+panel.querySelector('button.run').click();
+const wait = () => {
+  if (!panel.querySelector('button.run').disabled) {
+    const out = Array.from(panel.querySelectorAll('.result .terminal .out'))
+        .map((e) => e.textContent).join('');
+    const end = panel.querySelector('.result .end');
+    done({out: out, end: end ? end.textContent : null});
+  } else {
+    setTimeout(wait, 20);
+  }
+};
+setTimeout(wait, 20);
+"""
+
+
+def cases_to_run(table):
+    quick = [case for case in table["cases"] if not case["slow"]]
+    return quick[:3]
+
+
+def check_runs(browser, folder, table):
+    failures = []
+    program = table["program"]
+    browser.open("file://" + os.path.abspath(folder) + f"/{program}.html")
+    for case in cases_to_run(table):
+        run = browser.execute_async(RUN, case["input"])
+        where = f"{program}, case {case['name']}"
+        if not isinstance(run, dict):
+            failures.append(f"{where}: suite.run failed: {run}")
+            continue
+        if run["stdout"] != case["output"] or run["status"] != case["status"]:
+            failures.append(f"{where}: suite.run gave {run['stdout']!r} with status "
+                            f"{run['status']}, the table expects {case['output']!r} with "
+                            f"status {case['status']}")
+        if (run["stderr"] != "") != (case["status"] != 0):
+            failures.append(f"{where}: standard error {run['stderr']!r}")
+    sample = table["cases"][0]
+    shown = browser.execute_async(PRESS_RUN, sample["input"])
+    if shown != {"out": sample["output"], "end": f"exit status {sample['status']}"}:
+        failures.append(f"{program}: the Run button shows {shown!r}, the table expects "
+                        f"{sample['output']!r}")
+    return failures
+
+
+def check_stop(browser, folder):
+    """A run of 2^31 steps: the page answers while it runs, and Stop ends it."""
+    failures = []
+    browser.open("file://" + os.path.abspath(folder) + "/prime_by_divisors.html")
+    browser.execute("const panel = document.getElementById('run-it');"
+                    "panel.querySelector('textarea').value = '2147483647\\n';"
+                    "panel.querySelector('button.run').click();")
+    time.sleep(1.6)
+    started = time.time()
+    state = browser.execute("return document.querySelector('#run-it .state').textContent")
+    answer = time.time() - started
+    if answer > 0.5:
+        failures.append(f"the page took {answer:.2f} s to answer during a run")
+    if not state.startswith("running for"):
+        failures.append(f"after 1.6 s the panel says {state!r}, not that it is running")
+    browser.execute("document.querySelector('#run-it button.stop').click()")
+    started = time.time()
+    while True:
+        state = browser.execute("return document.querySelector('#run-it .state').textContent")
+        if state.startswith("Stopped"):
+            break
+        if time.time() - started > 1.0:
+            failures.append(f"Stop did not end the run within a second: {state!r}")
+            break
+        time.sleep(0.05)
+    return failures
+
+
+def main():
+    if os.environ.get("SUITE_TARGET") != "wasm":
+        print("skipped: runs with the wasm test preset (ctest --preset wasm)")
+        return SKIP
+    writer, tables_json, folder = sys.argv[1:4]
+    tables = json.loads(subprocess.run([tables_json], check=True, capture_output=True,
+                                       text=True).stdout)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    # The static runs of the pages come from this build's own programs.
+    native = {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
+    subprocess.run([writer, folder, "--programs", os.environ["SUITE_BIN_DIR"]], check=True,
+                   stdout=subprocess.DEVNULL, env=native)
+
+    failures = []
+    browser = Browser()
+    try:
+        for table in tables:
+            failures += check_runs(browser, folder, table)
+        failures += check_stop(browser, folder)
+    finally:
+        browser.close()
+
+    for failure in failures:
+        print("FAIL", failure)
+    runs = sum(len(cases_to_run(t)) for t in tables)
+    print(f"Run panel: {runs} runs of {len(tables)} programs in Chromium, and Stop; "
+          f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
