@@ -285,9 +285,11 @@ std::string run_panel(const ProgramCases& table, const std::string& prompt, bool
     return "<section id=\"run-it\" data-program=\"" + escaped(table.program) + "\" data-prompt=\"" +
            escaped(prompt) + "\" data-reads=\"" + (reads ? "true" : "false") + "\" hidden>\n" +
            "<h2>Run it here</h2>\n<p>The program runs in this page, compiled to WebAssembly, and "
-           "prints exactly what it prints at a terminal. The input is given at once, before the "
-           "program starts: write all of it here, then press Run (there is no typing while it "
-           "runs).</p>\n<label for=\"stdin\">Standard input</label>\n"
+           "prints exactly what it prints at a terminal. " +
+           (reads ? "The input is given at once, before the program starts: write all of it "
+                    "here, then press Run (there is no typing while it runs).</p>\n"
+                  : "It reads no input: press Run.</p>\n") +
+           "<label for=\"stdin\">Standard input</label>\n"
            "<textarea id=\"stdin\" rows=\"3\" spellcheck=\"false\" lang=\"hr\">" +
            (reads ? escaped(sample.input) : "") +
            "</textarea>\n<p><button type=\"button\" class=\"run\">Run</button> "
