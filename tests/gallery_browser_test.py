@@ -147,24 +147,32 @@ def layout_wrong(layout, table, place, phone):
     return wrong
 
 
-def check_layout(folder, tables):
+def place_of(tables, i):
+    """A program's neighbours in the order of the index."""
+    return (tables[i - 1]["program"] if i > 0 else None,
+            tables[i + 1]["program"] if i + 1 < len(tables) else None)
+
+
+def linked_line_wrong(browser, folder):
+    browser.open("file://" + os.path.abspath(folder) + "/array_sort.html#L-14")
+    line = browser.execute(LINKED_LINE, "L-14")
+    if line["mark"] in ("rgba(0, 0, 0, 0)", "transparent") or line["top"] < 16:
+        return [f"array_sort.html#L-14: the line is marked {line['mark']}, "
+                f"{line['top']} px from the top"]
+    return []
+
+
+def phone_layout_wrong(folder, tables):
+    """Every page at the width of a phone."""
     failures = []
-    names = [table["program"] for table in tables]
-    for phone in (False, True):
-        browser = Browser(width=390 if phone else None)
-        try:
-            for i, table in enumerate(tables):
-                browser.open("file://" + os.path.abspath(folder) + f"/{table['program']}.html")
-                place = (names[i - 1] if i > 0 else None, names[i + 1] if i + 1 < len(names) else None)
-                failures += [f"{table['program']}.html: {w}" for w in
-                             layout_wrong(browser.execute(LAYOUT), table, place, phone)]
-            browser.open("file://" + os.path.abspath(folder) + "/array_sort.html#L-14")
-            line = browser.execute(LINKED_LINE, "L-14")
-            if line["mark"] in ("rgba(0, 0, 0, 0)", "transparent") or line["top"] < 16:
-                failures.append(f"array_sort.html#L-14: the line is marked {line['mark']}, "
-                                f"{line['top']} px from the top")
-        finally:
-            browser.close()
+    browser = Browser(width=390)
+    try:
+        for i, table in enumerate(tables):
+            browser.open("file://" + os.path.abspath(folder) + f"/{table['program']}.html")
+            failures += [f"{table['program']}.html: {w}" for w in
+                         layout_wrong(browser.execute(LAYOUT), table, place_of(tables, i), True)]
+    finally:
+        browser.close()
     return failures
 
 
@@ -237,12 +245,16 @@ def main():
         for table in tables:
             if table["program"] + ".html" not in index["links"]:
                 failures.append(f"index.html: no link to {table['program']}")
-        for table in tables:
+        for i, table in enumerate(tables):
             program = table["program"]
             page = read(browser, "file://" + os.path.abspath(folder) + f"/{program}.html")
             if page["title"] != program:
                 failures.append(f"{program}.html: did not load (title {page['title']!r})")
                 continue
+            if pygmentize:
+                # The layout, on the pages as the gallery gives them (with Pygments).
+                failures += [f"{program}.html: {w}" for w in layout_wrong(
+                    browser.execute(LAYOUT), table, place_of(tables, i), False)]
             with open(table["source"], encoding="utf-8") as f:
                 source = f.read()
             if page["code"] is None or page["code"].rstrip("\n") != source.rstrip("\n"):
@@ -271,11 +283,12 @@ def main():
                                               mark["hidden"] == mark["shown"]):
                 failures.append(f"{program}.html: the switch does not show the blanks "
                                 f"({page['blank_mark']})")
+        if pygmentize:
+            failures += linked_line_wrong(browser, folder)
     finally:
         browser.close()
     if pygmentize:
-        # The layout, on the pages as the gallery gives them (with Pygments).
-        failures += check_layout(folder, tables)
+        failures += phone_layout_wrong(folder, tables)
 
     for failure in failures:
         print("FAIL", failure)
