@@ -356,7 +356,8 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
                 " \u203a</a>";
     html += "</nav>\n</main>\n";
     if (place.runs_here) {
-        html += "<script src=\"programs/" + name + ".js\"></script>\n<script src=\"run-program.js\">"
+        html += "<script src=\"programs/" + name +
+                ".js\"></script>\n<script src=\"run-program.js\">"
                 "</script>\n<script src=\"gallery.js\"></script>\n";
     }
     return page(program.name, html);
@@ -415,6 +416,27 @@ std::string index_page()
     return page(title, html + "</table>\n</main>\n");
 }
 
+// The programs built for WebAssembly, where there are, and the page scripts
+// that run them: which pages run their own program.
+std::vector<bool> write_programs(const std::string& folder, const std::string& programs_dir)
+{
+    const std::vector<ProgramSource>& programs = suite_programs();
+    std::vector<bool> runs_here(programs.size(), false);
+    if (programs_dir.empty())
+        return runs_here;
+    std::filesystem::create_directories(folder + "/programs");
+    for (std::size_t i = 0; i < programs.size(); i++) {
+        std::string built = programs_dir + "/" + programs[i].name + ".js";
+        runs_here[i] = std::filesystem::exists(built);
+        if (runs_here[i])
+            write_file(folder + "/programs/" + programs[i].name + ".js",
+                       program_script(programs[i].name, read_file(built)));
+    }
+    for (const char* script : {"gallery.js", "run-program.js"})
+        write_file(folder + "/" + script, read_file(std::string(GALLERY_ASSETS) + "/" + script));
+    return runs_here;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -435,7 +457,8 @@ try {
             usage = true;
     }
     if (usage || folder.empty()) {
-        std::fprintf(stderr, "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR]\n");
+        std::fprintf(stderr,
+                     "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR]\n");
         return 2;
     }
     std::string css = read_file(std::string(GALLERY_ASSETS) + "/gallery.css");
@@ -448,34 +471,18 @@ try {
     write_file(folder + "/gallery.css", css);
     write_file(folder + "/index.html", index_page());
 
-    // The programs built for WebAssembly, where there are: each page runs its own.
     const std::vector<ProgramSource>& programs = suite_programs();
-    std::vector<bool> runs_here(programs.size(), false);
-    if (!programs_dir.empty()) {
-        std::filesystem::create_directories(folder + "/programs");
-        for (std::size_t i = 0; i < programs.size(); i++) {
-            std::string built = programs_dir + "/" + programs[i].name + ".js";
-            runs_here[i] = std::filesystem::exists(built);
-            if (runs_here[i])
-                write_file(folder + "/programs/" + programs[i].name + ".js",
-                           program_script(programs[i].name, read_file(built)));
-        }
-        for (const char* script : {"gallery.js", "run-program.js"})
-            write_file(folder + "/" + script,
-                       read_file(std::string(GALLERY_ASSETS) + "/" + script));
-    }
+    std::vector<bool> runs_here = write_programs(folder, programs_dir);
 
     // The pages are independent: written several at a time (most of the
     // time of a page is Pygments starting up).
-    for_each_at_once(programs.size(), std::max(2U, std::thread::hardware_concurrency()),
-                     [&](std::size_t i) {
-                         Place place{i > 0 ? programs[i - 1].name : "",
-                                     i + 1 < programs.size() ? programs[i + 1].name : "",
-                                     runs_here[i]};
-                         write_file(folder + "/" + programs[i].name + ".html",
-                                    program_page(programs[i], *table_of(programs[i].name),
-                                                 pygmentize, place));
-                     });
+    for_each_at_once(
+        programs.size(), std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
+            Place place{i > 0 ? programs[i - 1].name : "",
+                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i]};
+            write_file(folder + "/" + programs[i].name + ".html",
+                       program_page(programs[i], *table_of(programs[i].name), pygmentize, place));
+        });
     std::printf("gallery: %zu pages in %s/", programs.size() + 1, folder.c_str());
     auto running = std::count(runs_here.begin(), runs_here.end(), true);
     if (running > 0)
