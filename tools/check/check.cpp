@@ -160,6 +160,13 @@ std::vector<const Case*> cases_where(const ProgramCases& table, bool slow)
     return chosen;
 }
 
+// Prints a report at once: what the compiler prints next comes after it.
+void print_report(const std::string& report)
+{
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 // The cases once more, in a build with AddressSanitizer and
 // UndefinedBehaviorSanitizer: the outcomes in which they found a fault.
 // The plain runs have given the verdict on the text; only what the
@@ -200,12 +207,12 @@ int check(const Options& options, const fs::path& folder)
     std::vector<Outcome> outcomes =
         run_cases(cases, submission->command, every_run, options, submission->windows);
     hold_if_stopped();
-    print_outcomes(outcomes, options.verbose);
+    print_report(outcomes_report(outcomes, options.verbose));
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
         std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options, true);
         hold_if_stopped();
-        print_outcomes(more, options.verbose);
+        print_report(outcomes_report(more, options.verbose));
         outcomes.insert(outcomes.end(), more.begin(), more.end());
     }
     auto failed = [&] {
@@ -215,7 +222,7 @@ int check(const Options& options, const fs::path& folder)
     if (failed() == 0 && submission->source && !options.sanitize && !options.no_sanitize) {
         std::vector<Outcome> findings = sanitizer_findings(cases, options, folder, every_run);
         hold_if_stopped();
-        print_outcomes(findings, options.verbose);
+        print_report(outcomes_report(findings, options.verbose));
         for (Outcome& finding : findings) {
             for (Outcome& o : outcomes) {
                 if (o.c == finding.c)

@@ -7,16 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cases.hpp"
 #include "options.hpp"
-#include "process.hpp"
-#include "verdict.hpp"
-
-struct Outcome {
-    const Case* c = nullptr;
-    RunResult run;
-    Verdict verdict;
-};
+#include "outcomes.hpp"
 
 // Runs the cases with the command, all at once when they are quick (a
 // case takes milliseconds, and a loop that does not end costs one time
@@ -28,15 +20,6 @@ struct Outcome {
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                const std::vector<std::string>& command, const RunOptions& every_run,
                                const Options& options, bool heavy);
-
-// Prints PASS or FAIL for each outcome, in order, a failure with what
-// the case checks and where the texts differ. Unless verbose, a failure
-// of the same kind at the same place as an earlier one is not printed
-// again: the earlier one names it on a line of its own.
-void print_outcomes(const std::vector<Outcome>& outcomes, bool verbose);
-
-// One test of results.json (exercism's, version 2).
-nlohmann::json test_json(const Outcome& outcome);
 
 // Writes results.json; invalid UTF-8 in a program's output is replaced.
 void write_json(const std::string& path, const nlohmann::json& results);

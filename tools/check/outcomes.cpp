@@ -1,0 +1,85 @@
+#include "outcomes.hpp"
+
+#include "visible_text.hpp"
+
+namespace {
+
+// Failures alike: the same kind, and the first difference at the same
+// place of the text.
+std::string likeness(const Outcome& o)
+{
+    std::string difference = describe_difference(o.c->output, o.run.out);
+    return o.verdict.kind + "\n" + difference.substr(0, difference.find('\n'));
+}
+
+// The output of a test in results.json: at most 500 characters.
+std::string cut_output(const std::string& out)
+{
+    constexpr std::size_t most = 500;
+    if (out.size() <= most)
+        return out;
+    return out.substr(0, most) + "\n[cut at 500 characters of " + std::to_string(out.size()) + "]";
+}
+
+}  // namespace
+
+std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
+{
+    std::string report;
+    std::vector<bool> told(outcomes.size(), false);
+    std::vector<std::string> likenesses;
+    likenesses.reserve(outcomes.size());
+    for (const Outcome& o : outcomes)
+        likenesses.push_back(o.verdict.passed ? "" : likeness(o));
+    for (std::size_t i = 0; i < outcomes.size(); i++) {
+        const Outcome& o = outcomes[i];
+        if (o.verdict.passed) {
+            report += "PASS " + o.c->name + "\n";
+            continue;
+        }
+        if (told[i])
+            continue;
+        report += "FAIL " + o.c->name + ": " + o.verdict.kind + "\n" + o.verdict.details;
+        if (verbose)
+            continue;
+        std::vector<std::string> alike;
+        for (std::size_t j = i + 1; j < outcomes.size(); j++) {
+            if (!outcomes[j].verdict.passed && likenesses[j] == likenesses[i]) {
+                told[j] = true;
+                alike.push_back(outcomes[j].c->name);
+            }
+        }
+        if (alike.empty())
+            continue;
+        std::string names;
+        for (const std::string& name : alike)
+            names += (names.empty() ? "" : ", ") + name;
+        report += "  the same difference in " + std::to_string(alike.size()) + " more case" +
+                  (alike.size() == 1 ? "" : "s") + ": " + names + " (--verbose shows each)\n";
+    }
+    return report;
+}
+
+nlohmann::json test_json(const Outcome& o)
+{
+    const Case& c = *o.c;
+    const RunResult& run = o.run;
+    bool error = run.timed_out || run.output_cut || run.signal != 0;
+    std::string message = o.verdict.kind + "\n" + o.verdict.details;
+    return {
+        {"name", c.name},
+        {"status", o.verdict.passed ? "pass" : (error ? "error" : "fail")},
+        {"message", o.verdict.passed ? nlohmann::json(nullptr) : nlohmann::json(message)},
+        {"output", cut_output(run.out)},
+        {"test_code",
+         "input: " + (c.input.empty() ? "(none)" : visible(c.input)) + "\nchecks: " + c.checks},
+        {"input", c.input},
+        {"expected", c.output},
+        {"actual", run.out},
+        {"stderr", run.err},
+        {"expected_exit_status", c.status},
+        {"exit_status", run.exited() ? nlohmann::json(run.status) : nlohmann::json(nullptr)},
+        {"signal", run.signal != 0 ? nlohmann::json(run.signal) : nlohmann::json(nullptr)},
+        {"duration", run.seconds},
+    };
+}

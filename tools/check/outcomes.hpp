@@ -1,0 +1,29 @@
+// The verdicts on the runs of a table's cases against a student's version,
+// as check reports them: the text of the terminal, and a test of exercism's
+// results.json. Nothing here runs a program: the gallery's Check panel
+// uses the same code, built for WebAssembly.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "process.hpp"
+#include "verdict.hpp"
+
+struct Outcome {
+    const Case* c = nullptr;
+    RunResult run;
+    Verdict verdict;
+};
+
+// PASS or FAIL for each outcome, in order, a failure with what the case
+// checks and where the texts differ. Unless verbose, a failure
+// of the same kind at the same place as an earlier one is not printed
+// again: the earlier one names it on a line of its own.
+std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
+
+// One test of results.json (exercism's, version 2).
+nlohmann::json test_json(const Outcome& outcome);
