@@ -231,22 +231,12 @@ int check(const Options& options, const fs::path& folder)
         }
     }
     if (!options.slow && !slow.empty())
-        std::printf("(%zu slow case%s left out: --slow runs %s)\n", slow.size(),
-                    slow.size() == 1 ? "" : "s", slow.size() == 1 ? "it" : "them");
-    auto failures = failed();
-    std::printf("%zu passed, %zu failed\n", outcomes.size() - static_cast<std::size_t>(failures),
-                static_cast<std::size_t>(failures));
+        std::fputs(slow_left_out(slow.size()).c_str(), stdout);
+    std::fputs(tally(outcomes).c_str(), stdout);
 
-    if (!options.json.empty()) {
-        nlohmann::json tests = nlohmann::json::array();
-        for (const Outcome& o : outcomes)
-            tests.push_back(test_json(o));
-        write_json(options.json, {{"version", 2},
-                                  {"status", failures == 0 ? "pass" : "fail"},
-                                  {"message", nullptr},
-                                  {"tests", tests}});
-    }
-    return failures == 0 ? 0 : 1;
+    if (!options.json.empty())
+        write_json(options.json, results_json(outcomes));
+    return failed() == 0 ? 0 : 1;
 }
 
 }  // namespace

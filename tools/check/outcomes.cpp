@@ -1,5 +1,7 @@
 #include "outcomes.hpp"
 
+#include <algorithm>
+
 #include "visible_text.hpp"
 
 namespace {
@@ -82,4 +84,32 @@ nlohmann::json test_json(const Outcome& o)
         {"signal", run.signal != 0 ? nlohmann::json(run.signal) : nlohmann::json(nullptr)},
         {"duration", run.seconds},
     };
+}
+
+std::string slow_left_out(std::size_t count)
+{
+    return "(" + std::to_string(count) + " slow case" + (count == 1 ? "" : "s") +
+           " left out: --slow runs " + (count == 1 ? "it" : "them") + ")\n";
+}
+
+std::string tally(const std::vector<Outcome>& outcomes)
+{
+    auto failed = std::count_if(outcomes.begin(), outcomes.end(),
+                                [](const Outcome& o) { return !o.verdict.passed; });
+    return std::to_string(outcomes.size() - static_cast<std::size_t>(failed)) + " passed, " +
+           std::to_string(failed) + " failed\n";
+}
+
+nlohmann::json results_json(const std::vector<Outcome>& outcomes)
+{
+    nlohmann::json tests = nlohmann::json::array();
+    bool passed = true;
+    for (const Outcome& o : outcomes) {
+        tests.push_back(test_json(o));
+        passed = passed && o.verdict.passed;
+    }
+    return {{"version", 2},
+            {"status", passed ? "pass" : "fail"},
+            {"message", nullptr},
+            {"tests", tests}};
 }

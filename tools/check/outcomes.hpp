@@ -27,3 +27,12 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
 
 // One test of results.json (exercism's, version 2).
 nlohmann::json test_json(const Outcome& outcome);
+
+// "(3 slow cases left out: --slow runs them)" and its line end.
+std::string slow_left_out(std::size_t count);
+
+// The last line of a report: "18 passed, 0 failed" and its line end.
+std::string tally(const std::vector<Outcome>& outcomes);
+
+// The whole of results.json (exercism's, version 2).
+nlohmann::json results_json(const std::vector<Outcome>& outcomes);
