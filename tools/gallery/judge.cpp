@@ -1,0 +1,110 @@
+// The judge of the gallery's Check panel: check's verdicts, built for
+// WebAssembly with emscripten (the wasm preset, bin/judge.js), so that the
+// page and check judge with the same code. The page compiles the student's
+// version, runs it on the quick cases itself, and hands the runs here.
+//
+//   quick_cases(program)  the quick cases of a program's table, as JSON:
+//                         [{name, checks, input, timeout_ms}], with check's
+//                         own time limit
+//   judge_runs(request)   the report and results.json of the runs; the
+//                         request is JSON: {program, verbose, runs: [{stdout,
+//                         stderr, status, signal, timed_out, output_cut,
+//                         seconds}]}, one run a quick case, in their order
+//
+// Bytes travel as strings of one character per byte (codes 0 to 255),
+// which JSON carries as UTF-8.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "options.hpp"
+#include "outcomes.hpp"
+
+namespace {
+
+// The cases that check runs first, in their order.
+std::vector<const Case*> quick(const ProgramCases& table)
+{
+    std::vector<const Case*> cases;
+    for (const Case& c : table.cases) {
+        if (!c.slow)
+            cases.push_back(&c);
+    }
+    return cases;
+}
+
+// Bytes from a string of one character per byte, encoded as UTF-8.
+std::string bytes_of(const std::string& utf8)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); i++) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        if ((lead & 0xE0U) == 0xC0U && i + 1 < utf8.size()) {
+            auto next = static_cast<unsigned char>(utf8[++i]);
+            bytes += static_cast<char>(((lead & 0x1FU) << 6) | (next & 0x3FU));
+        } else {
+            bytes += static_cast<char>(lead);
+        }
+    }
+    return bytes;
+}
+
+// Text handed back to the page stays alive until the next call.
+const char* handed_back(const nlohmann::json& value)
+{
+    static std::string text;
+    text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.c_str();
+}
+
+}  // namespace
+
+extern "C" const char* quick_cases(const char* program)
+{
+    nlohmann::json cases = nlohmann::json::array();
+    const ProgramCases* table = table_of(program);
+    if (table == nullptr)
+        return handed_back(nullptr);
+    for (const Case* c : quick(*table)) {
+        cases.push_back({{"name", c->name},
+                         {"checks", c->checks},
+                         {"input", c->input},
+                         {"timeout_ms", static_cast<long long>(Options{}.timeout * 1000)}});
+    }
+    return handed_back(cases);
+}
+
+extern "C" const char* judge_runs(const char* request_text)
+{
+    nlohmann::json request = nlohmann::json::parse(request_text);
+    const ProgramCases* table = table_of(request.at("program").get<std::string>());
+    if (table == nullptr)
+        return handed_back(nullptr);
+    std::vector<const Case*> cases = quick(*table);
+    const nlohmann::json& runs = request.at("runs");
+    std::vector<Outcome> outcomes;
+    for (std::size_t i = 0; i < cases.size() && i < runs.size(); i++) {
+        const nlohmann::json& given = runs[i];
+        RunResult run;
+        run.out = bytes_of(given.at("stdout").get<std::string>());
+        run.err = bytes_of(given.at("stderr").get<std::string>());
+        run.status = given.value("status", -1);
+        run.signal = given.value("signal", 0);
+        run.timed_out = given.value("timed_out", false);
+        run.output_cut = given.value("output_cut", false);
+        run.input_ended = true;
+        run.seconds = given.value("seconds", 0.0);
+        run.timeout = std::chrono::milliseconds(given.value("timeout_ms", 0));
+        outcomes.push_back({cases[i], run, judge(*cases[i], run)});
+    }
+    // The slow cases are check's at home: the page does not say how to run them.
+    std::string report = outcomes_report(outcomes, request.value("verbose", false));
+    return handed_back({{"report", report + tally(outcomes)}, {"results", results_json(outcomes)}});
+}
+
+int main()
+{
+    return 0;
+}
