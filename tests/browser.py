@@ -7,6 +7,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 CHROMIUM_FLAGS = [
@@ -57,8 +58,12 @@ class Browser:
         request = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", data=data,
                                          method=method,
                                          headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=60) as answer:
-            return json.loads(answer.read())["value"]
+        try:
+            with urllib.request.urlopen(request, timeout=300) as answer:
+                return json.loads(answer.read())["value"]
+        except urllib.error.HTTPError as error:
+            # WebDriver says what went wrong in the page (a script error).
+            raise RuntimeError(f"{method} {path}: {error.read().decode(errors='replace')[:2000]}")
 
     def open(self, url):
         self.call("POST", f"/session/{self.session}/url", {"url": url})

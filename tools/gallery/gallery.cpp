@@ -298,12 +298,43 @@ std::string run_panel(const ProgramCases& table, const std::string& prompt, bool
            "</section>\n";
 }
 
+// The Check panel: shown by check-page.js; it needs the gallery served over
+// HTTP (the compiler's Worker is refused to a page opened from disk).
+std::string check_panel(const std::string& name, const std::string& source)
+{
+    const std::string file = escaped(name) + ".cpp";
+    return "<section id=\"check-it\" data-program=\"" + escaped(name) + "\" data-file=\"" + file +
+           "\" hidden>\n<h2>Check your own version here</h2>\n<p>Write your own version of the "
+           "program here, or change the suite's, and press Check: it is compiled in this page "
+           "(C++20, as <code>" +
+           file +
+           "</code>) and run on the quick cases of the table, and the report is the one "
+           "<code>check</code> gives. The compiler is loaded when you first press Check (about "
+           "25 MB to download) and kept for the next check.</p>\n"
+           "<p class=\"served\" hidden>Checking needs the gallery served over HTTP: in the "
+           "gallery's folder run <code>python3 -m http.server --bind 127.0.0.1 8000</code> and "
+           "open <code>http://127.0.0.1:8000/" +
+           escaped(name) +
+           ".html</code>. Run works from disk as well.</p>\n<textarea id=\"source-edit\" "
+           "rows=\"18\" spellcheck=\"false\" aria-label=\"your version\">" +
+           escaped(source) +
+           "</textarea>\n<p><button type=\"button\" class=\"check\">Check</button> <button "
+           "type=\"button\" class=\"restore\">Put back the suite's source</button> <progress "
+           "hidden></progress> <span class=\"state\" role=\"status\"></span></p>\n"
+           "<pre class=\"report\"></pre>\n<p class=\"licences\">The compiler is Clang and LLD "
+           "of LLVM with libc++ (<a href=\"https://llvm.org/LICENSE.txt\">Apache-2.0 with the "
+           "LLVM exception</a>) and wasi-libc (<a "
+           "href=\"https://github.com/WebAssembly/wasi-libc/blob/main/LICENSE\">its licences</a>), "
+           "built for WebAssembly by YoWASP (the npm package @yowasp/clang).</p>\n</section>\n";
+}
+
 // Where a program stands among the others: its neighbours in the order of
 // the index (empty at the ends), and whether its WebAssembly build is there.
 struct Place {
     std::string previous;
     std::string next;
     bool runs_here = false;
+    bool checks_here = false;
 };
 
 std::string program_page(const ProgramSource& program, const ProgramCases& table,
@@ -328,6 +359,8 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
     html += "<div id=\"source\">\n" + highlighted(program, source, pygmentize) + "</div>\n";
     if (place.runs_here)
         html += run_panel(table, prompt, reads);
+    if (place.checks_here)
+        html += check_panel(program.name, source);
 
     html += "<h2 id=\"runs\">Runs</h2>\n<p>Each run is a case of the suite's tests";
     html += reads ? "; the input typed at the terminal is <kbd>in bold</kbd>, the rest is what the "
@@ -360,6 +393,8 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
                 ".js\"></script>\n<script src=\"run-program.js\">"
                 "</script>\n<script src=\"gallery.js\"></script>\n";
     }
+    if (place.checks_here)
+        html += "<script src=\"check-page.js\"></script>\n";
     return page(program.name, html);
 }
 
@@ -437,6 +472,27 @@ std::vector<bool> write_programs(const std::string& folder, const std::string& p
     return runs_here;
 }
 
+// The compiler of the Check panel (the files of @yowasp/clang's gen/
+// folder), check's judge built for WebAssembly, and the page scripts:
+// whether the pages can check a student's version.
+bool write_checker(const std::string& folder, const std::string& compiler_dir,
+                   const std::string& programs_dir)
+{
+    namespace fs = std::filesystem;
+    const std::string judge = programs_dir + "/judge.js";
+    if (compiler_dir.empty() || !fs::exists(compiler_dir + "/bundle.js") || !fs::exists(judge))
+        return false;
+    fs::create_directories(folder + "/compiler");
+    for (const fs::directory_entry& entry : fs::directory_iterator(compiler_dir)) {
+        fs::copy_file(entry.path(), folder + "/compiler/" + entry.path().filename().string(),
+                      fs::copy_options::update_existing);
+    }
+    fs::copy_file(judge, folder + "/judge.js", fs::copy_options::overwrite_existing);
+    for (const char* script : {"check-page.js", "compile-worker.js", "wasi-run.js"})
+        write_file(folder + "/" + script, read_file(std::string(GALLERY_ASSETS) + "/" + script));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -444,6 +500,7 @@ try {
     std::string folder;
     std::string pygmentize;
     std::string programs_dir;
+    std::string compiler_dir;
     bool usage = false;
     for (int i = 1; i < argc && !usage; i++) {
         std::string arg = argv[i];
@@ -451,6 +508,8 @@ try {
             pygmentize = argv[++i];
         else if (arg == "--programs" && i + 1 < argc)
             programs_dir = argv[++i];
+        else if (arg == "--compiler" && i + 1 < argc)
+            compiler_dir = argv[++i];
         else if (folder.empty() && arg.rfind("--", 0) != 0)
             folder = arg;
         else
@@ -458,7 +517,8 @@ try {
     }
     if (usage || folder.empty()) {
         std::fprintf(stderr,
-                     "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR]\n");
+                     "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR] "
+                     "[--compiler DIR]\n");
         return 2;
     }
     std::string css = read_file(std::string(GALLERY_ASSETS) + "/gallery.css");
@@ -473,13 +533,15 @@ try {
 
     const std::vector<ProgramSource>& programs = suite_programs();
     std::vector<bool> runs_here = write_programs(folder, programs_dir);
+    const bool checks_here = write_checker(folder, compiler_dir, programs_dir);
 
     // The pages are independent: written several at a time (most of the
     // time of a page is Pygments starting up).
     for_each_at_once(
         programs.size(), std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
             Place place{i > 0 ? programs[i - 1].name : "",
-                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i]};
+                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i],
+                        checks_here};
             write_file(folder + "/" + programs[i].name + ".html",
                        program_page(programs[i], *table_of(programs[i].name), pygmentize, place));
         });
@@ -487,6 +549,10 @@ try {
     auto running = std::count(runs_here.begin(), runs_here.end(), true);
     if (running > 0)
         std::printf(", %zu of them run their program", static_cast<std::size_t>(running));
+    if (checks_here)
+        std::printf(", and check a student's version when served (python3 -m http.server "
+                    "--bind 127.0.0.1 8000 --directory %s)",
+                    folder.c_str());
     std::printf("\n");
     return 0;
 } catch (const std::exception& e) {

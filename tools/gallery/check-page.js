@@ -1,0 +1,143 @@
+// The Check panel of a program's page: the student's own version, compiled
+// in the page (compile-worker.js), run on the quick cases of the program's
+// table (wasi-run.js, a Worker a run), and judged by check's own code built
+// for WebAssembly (judge.js), so the report is the one check gives.
+//
+// For tests and teachers: window.suite.check(source) gives a promise of
+// the results in the shape of check --json (exercism's results.json,
+// version 2).
+"use strict";
+
+(() => {
+  const panel = document.getElementById("check-it");
+  if (!panel) return;
+  panel.hidden = false;
+  if (location.protocol === "file:") {
+    panel.querySelector(".served").hidden = false;
+    panel.querySelector("button.check").disabled = true;
+    return;
+  }
+  const program = panel.dataset.program;
+  const file = panel.dataset.file;
+  const editor = panel.querySelector("textarea");
+  const original = editor.value;
+  const progress = panel.querySelector("progress");
+  const state = panel.querySelector(".state");
+  const OUTPUT_CAP = 1 << 20;
+
+  // The judge and the compiler are loaded when first asked for, and kept.
+  let judge = null;
+  function loadJudge() {
+    if (!judge) {
+      judge = new Promise((resolve, reject) => {
+        const script = document.createElement("script");
+        script.src = "judge.js";
+        script.onload = () => window.judge().then(resolve, reject);
+        script.onerror = () => reject(new Error("judge.js could not be loaded"));
+        document.head.append(script);
+      });
+    }
+    return judge;
+  }
+  const call = (module, name, text) => JSON.parse(module.ccall(name, "string", ["string"], [text]));
+
+  let compiler = null;
+  function compile(source) {
+    if (!compiler) compiler = new Worker("compile-worker.js", {type: "module"});
+    return new Promise((resolve) => {
+      compiler.onmessage = (e) => {
+        if (e.data.progress) {
+          const [done, total] = e.data.progress;
+          progress.hidden = false;
+          progress.max = total;
+          progress.value = done;
+          state.textContent = "loading the compiler: " + Math.round(done / 1048576) + " of " +
+            Math.round(total / 1048576) + " MB";
+          return;
+        }
+        progress.hidden = true;
+        resolve(e.data);
+      };
+      compiler.postMessage({file, source});
+    });
+  }
+
+  // One run of a case, in a Worker of its own, ended at the time limit.
+  function runCase(module, c) {
+    return new Promise((resolve) => {
+      const worker = new Worker("wasi-run.js");
+      const out = {1: [], 2: []};
+      let written = 0;
+      const started = performance.now();
+      const text = (chunks) => chunks.map(binary).join("");
+      const end = (how) => {
+        clearTimeout(limit);
+        worker.terminate();
+        resolve(Object.assign({stdout: text(out[1]), stderr: text(out[2]),
+                               seconds: (performance.now() - started) / 1000,
+                               timeout_ms: c.timeout_ms}, how));
+      };
+      const limit = setTimeout(() => end({timed_out: true}), c.timeout_ms);
+      worker.onmessage = (e) => {
+        if (e.data.end) {
+          end(e.data.trap ? {signal: signalOf(e.data.trap)} : {status: e.data.status});
+          return;
+        }
+        written += e.data.chunk.length;
+        out[e.data.fd].push(e.data.chunk);
+        if (written > OUTPUT_CAP) end({output_cut: true});
+      };
+      worker.postMessage({module, input: Uint8Array.from(c.input, (ch) => ch.charCodeAt(0) & 0xff)});
+    });
+  }
+
+  // Bytes as a string of one character per byte.
+  function binary(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 8192) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    }
+    return text;
+  }
+
+  // A trap of WebAssembly, as the signal that ends a native program for
+  // the same fault (the numbers are Linux's).
+  function signalOf(trap) {
+    if (/unreachable/.test(trap)) return 6;                 // abort()
+    if (/divide by zero|integer overflow/.test(trap)) return 8;
+    return 11;                                               // memory, or the stack
+  }
+
+  async function check(source) {
+    const module = await loadJudge();
+    const cases = call(module, "quick_cases", program);
+    state.textContent = "compiling";
+    const compiled = await compile(source);
+    const head = "compiling " + file + "\n" + compiled.messages;
+    if (!compiled.wasm) {
+      return {report: head + "check: " + file + " does not compile\n",
+              results: {version: 2, status: "error", message: compiled.messages, tests: []}};
+    }
+    state.textContent = "running " + cases.length + " cases";
+    const wasm = await WebAssembly.compile(compiled.wasm);
+    const runs = await Promise.all(cases.map((c) => runCase(wasm, c)));
+    const judged = call(module, "judge_runs", JSON.stringify({program, runs}));
+    return {report: head + judged.report, results: judged.results};
+  }
+
+  window.suite = window.suite || {program};
+  window.suite.check = (source) => check(source).then((checked) => checked.results);
+
+  const button = panel.querySelector("button.check");
+  button.addEventListener("click", () => {
+    button.disabled = true;
+    panel.querySelector(".report").textContent = "";
+    check(editor.value).then((checked) => {
+      state.textContent = "";
+      panel.querySelector(".report").textContent = checked.report;
+    }, (error) => {
+      state.textContent = "The check could not be made: " + error;
+    }).finally(() => { button.disabled = false; });
+  });
+  panel.querySelector("button.restore").addEventListener("click", () => { editor.value = original; });
+})();

@@ -1,0 +1,34 @@
+// A Worker that holds the compiler of the Check panel: Clang and LLD built
+// for WebAssembly (the npm package @yowasp/clang, copied into compiler/ of
+// the gallery), loaded once and kept for the next check. A module Worker:
+// it needs the gallery served over HTTP.
+//
+// Message in: {file, source}. Messages out: {progress: [done, total]}
+// while the compiler is fetched, then {messages, wasm}: what the compiler
+// printed, and the program (wasm32-wasip1) or null when it did not compile.
+import {runClang} from "./compiler/bundle.js";
+
+// As check compiles, for WASI: its libc++abi has no exceptions, its
+// default stack is 64 KiB, and %Lf needs the long double printf.
+const FLAGS = ["-std=c++20", "-O2", "-ffp-contract=off", "-Wall", "-Wextra", "-fno-exceptions",
+               "-Wl,-z,stack-size=8388608", "-lc-printscan-long-double"];
+
+onmessage = async (e) => {
+  const {file, source} = e.data;
+  const decoder = new TextDecoder();
+  let messages = "";
+  const collect = (bytes) => {
+    if (bytes) messages += decoder.decode(bytes, {stream: true});
+  };
+  const fetchProgress = ({doneLength, totalLength}) =>
+    postMessage({progress: [doneLength, totalLength]});
+  try {
+    const files = await runClang(["clang++", ...FLAGS, file, "-o", "program.wasm"],
+                                 {[file]: source}, {stdout: collect, stderr: collect, fetchProgress});
+    postMessage({messages, wasm: files["program.wasm"]});
+  } catch (error) {
+    // The compiler's own exit (a compile error) carries its code.
+    if (error.code === undefined) messages += String(error) + "\n";
+    postMessage({messages, wasm: null});
+  }
+};
