@@ -1,7 +1,7 @@
 // The gallery: static pages that show every program of the suite, what it
 // teaches, its source and its runs, made from the case tables.
 //
-//   gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR]
+//   gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR] [--compiler DIR]
 //
 // writes FOLDER/index.html, FOLDER/NAME.html for every program and
 // FOLDER/gallery.css. Every page is set in the frame page.html, and the
@@ -15,7 +15,10 @@
 // JavaScript. Given the folder of the programs built for WebAssembly (the
 // wasm preset), the gallery also holds programs/NAME.js and the page
 // scripts gallery.js and run-program.js, and each page gets a Run panel
-// that runs the program itself on the student's input.
+// that runs the program itself on the student's input. Given also the
+// compiler for WebAssembly (the gen/ folder of @yowasp/clang) and with
+// check's judge built beside the programs (judge.js), each page gets a
+// Check panel that compiles and checks a student's version in the page.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -493,34 +497,47 @@ bool write_checker(const std::string& folder, const std::string& compiler_dir,
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-try {
+// The command line: the gallery's folder and the tools it may use.
+struct Arguments {
     std::string folder;
     std::string pygmentize;
     std::string programs_dir;
     std::string compiler_dir;
-    bool usage = false;
-    for (int i = 1; i < argc && !usage; i++) {
+};
+
+std::optional<Arguments> arguments(int argc, char** argv)
+{
+    Arguments given;
+    for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--pygmentize" && i + 1 < argc)
-            pygmentize = argv[++i];
+            given.pygmentize = argv[++i];
         else if (arg == "--programs" && i + 1 < argc)
-            programs_dir = argv[++i];
+            given.programs_dir = argv[++i];
         else if (arg == "--compiler" && i + 1 < argc)
-            compiler_dir = argv[++i];
-        else if (folder.empty() && arg.rfind("--", 0) != 0)
-            folder = arg;
+            given.compiler_dir = argv[++i];
+        else if (given.folder.empty() && arg.rfind("--", 0) != 0)
+            given.folder = arg;
         else
-            usage = true;
+            return std::nullopt;
     }
-    if (usage || folder.empty()) {
-        std::fprintf(stderr,
-                     "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR] "
-                     "[--compiler DIR]\n");
+    if (given.folder.empty())
+        return std::nullopt;
+    return given;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    const std::optional<Arguments> given = arguments(argc, argv);
+    if (!given) {
+        std::fprintf(stderr, "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR] "
+                             "[--compiler DIR]\n");
         return 2;
     }
+    const std::string& folder = given->folder;
+    const std::string& pygmentize = given->pygmentize;
     std::string css = read_file(std::string(GALLERY_ASSETS) + "/gallery.css");
     if (!pygmentize.empty()) {
         RunResult style =
@@ -532,8 +549,8 @@ try {
     write_file(folder + "/index.html", index_page());
 
     const std::vector<ProgramSource>& programs = suite_programs();
-    std::vector<bool> runs_here = write_programs(folder, programs_dir);
-    const bool checks_here = write_checker(folder, compiler_dir, programs_dir);
+    std::vector<bool> runs_here = write_programs(folder, given->programs_dir);
+    const bool checks_here = write_checker(folder, given->compiler_dir, given->programs_dir);
 
     // The pages are independent: written several at a time (most of the
     // time of a page is Pygments starting up).

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The gallery's Check panel, in a real browser, served on 127.0.0.1: the
+compiler in the page (npm ci installs it), the programs and check's judge
+built for WebAssembly (the wasm test preset gives SUITE_TARGET=wasm and
+their folder in SUITE_BIN_DIR; under any other preset, or without the
+compiler, the test is skipped).
+
+  - window.suite.check on the suite's own source of every program: every
+    quick case passes;
+  - on fixtures of check's own tests (an off-by-one, a missing newline,
+    trailing blanks, crashes, loops that do not end, a compile error): the
+    same pass, fail or error per case as check gives natively
+    (--no-sanitize --json), and the same kinds;
+  - the Check button shows check's own report on the page, and a compile
+    error shows the compiler's message with its line and column.
+
+usage: check_panel_browser_test.py WRITER CHECK COMPILER_DIR FIXTURES_DIR TABLES_JSON OUTPUT_DIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from browser import Browser, free_port
+
+SKIP = 77
+
+# Fixtures of check's tests, each with the program it is a version of. The
+# page compiles C++ only: the C fixtures that loop forever without a side
+# effect would be undefined behaviour as C++ (Clang makes them a trap).
+FIXTURES = [
+    ("distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp"),
+    ("greeting", "missing_newline_greeting.cpp"),
+    ("greeting", "trailing_blanks_greeting.c"),
+    ("greeting", "windows_line_ends_greeting.cpp"),
+    ("greeting", "returns_1_greeting.cpp"),
+    ("prime_by_trial", "crash_prime_by_trial.cpp"),
+    ("array_sort", "crashes_after_output_array_sort.cpp"),
+    ("array_sort", "hangs_after_output_array_sort.cpp"),
+    ("prime_by_trial", "waits_for_input_prime_by_trial.cpp"),
+    ("prime_by_trial", "missing_blank_prime_by_trial.cpp"),
+    ("greeting", "compile_error_greeting.cpp"),
+]
+
+CHECK = """
+const done = arguments[arguments.length - 1];
+suite.check(arguments[0]).then(done, (e) => done('the check failed: ' + e));
+"""
+
+# Presses Check with the given source and gives the report when it is there.
+PRESS_CHECK = """
+const [source, done] = arguments;
+const panel = document.getElementById('check-it');
+panel.querySelector('textarea').value = source;
+panel.querySelector('button.check').click();
+const wait = () => {
+  const report = panel.querySelector('.report').textContent;
+  if (report && !panel.querySelector('button.check').disabled) done(report);
+  else setTimeout(wait, 50);
+};
+setTimeout(wait, 50);
+"""
+
+
+def kind(test):
+    return (test.get("message") or "").split("\n")[0]
+
+
+def native_check(check, program, path):
+    """check's own results and report, without its second run (the
+    sanitizers are not in the page)."""
+    with tempfile.TemporaryDirectory() as folder:
+        results = os.path.join(folder, "results.json")
+        run = subprocess.run([check, "--no-sanitize", "--json", results, program, path],
+                             capture_output=True, text=True, check=False)
+        tests = {}
+        if os.path.exists(results):
+            with open(results, encoding="utf-8") as f:
+                tests = {t["name"]: (t["status"], kind(t)) for t in json.load(f)["tests"]}
+        return run.returncode, tests, run.stdout
+
+
+def page_results(results):
+    return {t["name"]: (t["status"], kind(t)) for t in results["tests"]}
+
+
+def serve(folder):
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
+                               str(port), "--directory", folder],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return server, f"http://127.0.0.1:{port}"
+
+
+def check_own_sources(browser, origin, tables):
+    failures = []
+    for table in tables:
+        browser.open(f"{origin}/{table['program']}.html")
+        with open(table["source"], encoding="utf-8") as f:
+            results = browser.execute_async(CHECK, f.read())
+        if not isinstance(results, dict) or results["status"] != "pass":
+            failing = results if not isinstance(results, dict) else \
+                [(t["name"], kind(t)) for t in results["tests"] if t["status"] != "pass"] or results
+            failures.append(f"{table['program']}: its own source does not pass: {failing}")
+    return failures
+
+
+def check_fixtures(browser, origin, check, fixtures_dir):
+    failures = []
+    for program, name in FIXTURES:
+        path = os.path.join(fixtures_dir, name)
+        status, expected, _ = native_check(check, program, path)
+        browser.open(f"{origin}/{program}.html")
+        with open(path, encoding="utf-8") as f:
+            results = browser.execute_async(CHECK, f.read())
+        if not isinstance(results, dict):
+            failures.append(f"{name}: {results}")
+        elif status == 2:
+            if results["status"] != "error" or results["tests"]:
+                failures.append(f"{name}: check does not compile it; the page gives "
+                                f"{results['status']}")
+        elif page_results(results) != expected:
+            got = page_results(results)
+            differing = {n: (expected.get(n), got.get(n)) for n in set(expected) | set(got)
+                         if expected.get(n) != got.get(n)}
+            failures.append(f"{name}: check and the page differ (check, page): {differing}")
+    return failures
+
+
+def check_button(browser, origin, check, fixtures_dir):
+    failures = []
+    for program, name, must_hold in [
+            ("greeting", "missing_newline_greeting.cpp", None),
+            ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ")]:
+        path = os.path.join(fixtures_dir, name)
+        browser.open(f"{origin}/{program}.html")
+        with open(path, encoding="utf-8") as f:
+            report = browser.execute_async(PRESS_CHECK, f.read())
+        if must_hold is not None:
+            if must_hold not in report:
+                failures.append(f"{name}: the page's report lacks {must_hold!r}: {report!r}")
+            continue
+        native = native_check(check, program, path)[2]
+        # The first line names the file: the student's path, or the page's.
+        if report.split("\n", 1)[1] != native.split("\n", 1)[1]:
+            failures.append(f"{name}: the page shows {report!r}, check prints {native!r}")
+    return failures
+
+
+def main():
+    writer, check, compiler, fixtures_dir, tables_json, folder = sys.argv[1:7]
+    if os.environ.get("SUITE_TARGET") != "wasm":
+        print("skipped: runs with the wasm test preset (ctest --preset wasm)")
+        return SKIP
+    if not os.path.exists(os.path.join(compiler, "bundle.js")):
+        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+        return SKIP
+    tables = json.loads(subprocess.run([tables_json], check=True, capture_output=True,
+                                       text=True).stdout)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    native = {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
+    subprocess.run([writer, folder, "--programs", os.environ["SUITE_BIN_DIR"], "--compiler",
+                    compiler], check=True, stdout=subprocess.DEVNULL, env=native)
+    # check itself runs natively: the target's settings are not its own.
+    os.environ.clear()
+    os.environ.update(native)
+
+    server, origin = serve(folder)
+    failures = []
+    try:
+        browser = Browser()
+        try:
+            browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
+            started = time.time()
+            failures += check_own_sources(browser, origin, tables)
+            print(f"own sources: {len(tables)} programs checked in {time.time() - started:.0f} s")
+            failures += check_fixtures(browser, origin, check, fixtures_dir)
+            failures += check_button(browser, origin, check, fixtures_dir)
+        finally:
+            browser.close()
+    finally:
+        server.terminate()
+        server.wait()
+
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures and the button "
+          f"in Chromium; {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
