@@ -26,7 +26,16 @@ A page that does not load, or misses a case, fails the test. The layout
     typed input is there only for programs that read; the sample run
     stands open and the others are folded.
 
-usage: gallery_browser_test.py WRITER TABLES_JSON OUTPUT_DIR [PYGMENTIZE]
+With the programs built for GDB (--traced), the stepper's traces too:
+  - each trace ends with the sample case's output, and every step's line
+    lies inside the program's source;
+  - array_sort's x is unsorted at its first step and sorted at its last;
+  - short_circuit shows an operand that || and && left unevaluated;
+  - on array_sort's page, Forward to the end shows the sorted array and
+    the whole output, Back to the start the first step, and an arrow key
+    moves one step.
+
+usage: gallery_browser_test.py WRITER TABLES_JSON OUTPUT_DIR [PYGMENTIZE] [--traced DIR]
 """
 import filecmp
 import json
@@ -147,6 +156,46 @@ def layout_wrong(layout, table, place, phone):
     return wrong
 
 
+# Steps array_sort's sample run to the end, back to the start, and one
+# step on with the arrow key; reads the stepper each time.
+STEPPER = """
+const section = document.getElementById('step-it');
+if (!section || section.hidden) return null;
+const read = () => ({
+  where: section.querySelector('.where').textContent,
+  arrays: Array.from(section.querySelectorAll('dd table.array')).map(
+      (t) => Array.from(t.rows[1].cells).map((c) => c.textContent)),
+  output: section.querySelector('.output').textContent,
+  now: Array.from(document.querySelectorAll('#source a.now')).map((a) => a.id),
+});
+const first = read();
+for (let i = 0; i < traceData.steps.length; i++) section.querySelector('.forward').click();
+const last = read();
+for (let i = 0; i < traceData.steps.length; i++) section.querySelector('.back').click();
+const start = read();
+document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+const next = read();
+return {first, last, start, next, steps: traceData.steps.length, line: traceData.steps[0].line};
+"""
+
+
+def stepper_wrong(browser, folder, tables):
+    browser.open("file://" + os.path.abspath(folder) + "/array_sort.html")
+    seen = browser.execute(STEPPER)
+    if seen is None:
+        return ["array_sort.html: no stepper"]
+    wrong = []
+    expected = next(t for t in tables if t["program"] == "array_sort")["cases"][0]["output"]
+    last_array = seen["last"]["arrays"][0] if seen["last"]["arrays"] else []
+    if last_array != sorted(last_array, key=int) or seen["last"]["output"] != expected:
+        wrong.append(f"at the end: x is {last_array}, the output {seen['last']['output']!r}")
+    if seen["start"] != seen["first"] or seen["start"]["now"] != [f"L-{seen['line']}"]:
+        wrong.append(f"back at the start: {seen['start']}, at first {seen['first']}")
+    if not seen["next"]["where"].startswith(f"step 2 of {seen['steps']}"):
+        wrong.append(f"the arrow key: {seen['next']['where']!r}")
+    return [f"array_sort.html, stepping: {w}" for w in wrong]
+
+
 def place_of(tables, i):
     """A program's neighbours in the order of the index."""
     return (tables[i - 1]["program"] if i > 0 else None,
@@ -215,21 +264,68 @@ def run_marks_wrong(case, run, reads):
     return wrong
 
 
-def write_gallery(writer, folder, pygmentize):
+def write_gallery(writer, folder, pygmentize, traced=None):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    subprocess.run([writer, folder] + (["--pygmentize", pygmentize] if pygmentize else []), check=True,
-                   stdout=subprocess.DEVNULL)
+    subprocess.run([writer, folder] + (["--pygmentize", pygmentize] if pygmentize else []) +
+                   (["--traced", traced] if traced else []), check=True, stdout=subprocess.DEVNULL)
+
+
+def trace_of(folder, program):
+    """The steps of a program's trace (traces/NAME.js sets traceData)."""
+    with open(os.path.join(folder, "traces", program + ".js"), encoding="utf-8") as f:
+        text = f.read()
+    return json.loads(text[text.index("=") + 1:].strip().rstrip(";"))
+
+
+def values_at(step, name):
+    return next((v.get("value") for v in step["variables"] if v["name"] == name), None)
+
+
+def traces_wrong(folder, tables):
+    """The stepper's traces: each ends with the sample's output and stays
+    inside its source; array_sort's array goes from unsorted to sorted;
+    short_circuit shows an operand that was not evaluated."""
+    wrong = []
+    for table in tables:
+        program = table["program"]
+        trace = trace_of(folder, program)
+        if trace["output"] != table["cases"][0]["output"]:
+            wrong.append(f"{program}: the trace ends with the output {trace['output']!r}")
+        with open(table["source"], encoding="utf-8") as f:
+            lines = len(f.read().split("\n"))
+        outside = [s["line"] for s in trace["steps"] if not 1 <= s["line"] <= lines]
+        if outside or not trace["steps"]:
+            wrong.append(f"{program}: {len(trace['steps'])} steps, lines outside the source: "
+                         f"{outside[:5]}")
+    steps = trace_of(folder, "array_sort")["steps"]
+    arrays = [[int(v) for v in values_at(s, "x")] for s in steps if values_at(s, "x")]
+    if not arrays or arrays[0] == sorted(arrays[0]) or arrays[-1] != sorted(arrays[0]):
+        wrong.append(f"array_sort: x goes from {arrays[:1]} to {arrays[-1:]}")
+    # a++ || b++ && c++ with a false and b false: c++ is not evaluated, so
+    # back in the caller a and b have changed and c has not.
+    steps = trace_of(folder, "short_circuit")["steps"]
+    skipped = [i for i in range(1, len(steps)) if steps[i - 1]["function"] == "a lambda" and
+               steps[i]["changed"] and "c" not in steps[i]["changed"] and
+               {"a", "b"} <= set(steps[i]["changed"])]
+    if not skipped:
+        wrong.append("short_circuit: no step shows an operand left unevaluated")
+    return wrong
 
 
 def main():
-    writer, tables_json, folder = sys.argv[1:4]
-    pygmentize = sys.argv[4] if len(sys.argv) > 4 else ""
+    arguments = sys.argv[1:]
+    traced = None
+    if "--traced" in arguments:
+        traced = arguments.pop(arguments.index("--traced") + 1)
+        arguments.remove("--traced")
+    writer, tables_json, folder = arguments[:3]
+    pygmentize = arguments[3] if len(arguments) > 3 else ""
     tables = json.loads(subprocess.run([tables_json], check=True, capture_output=True,
                                        text=True).stdout)
 
-    write_gallery(writer, folder, pygmentize)
-    failures = []
+    write_gallery(writer, folder, pygmentize, traced)
+    failures = traces_wrong(folder, tables) if traced else []
     if not pygmentize:
         # The writer's own work is the same with Pygments or without: one
         # of the two tests is enough to see that two writes agree.
@@ -285,6 +381,8 @@ def main():
                                 f"({page['blank_mark']})")
         if pygmentize:
             failures += linked_line_wrong(browser, folder)
+        if traced:
+            failures += stepper_wrong(browser, folder, tables)
     finally:
         browser.close()
     if pygmentize:

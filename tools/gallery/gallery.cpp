@@ -19,6 +19,8 @@
 // compiler for WebAssembly (the gen/ folder of @yowasp/clang) and with
 // check's judge built beside the programs (judge.js), each page gets a
 // Check panel that compiles and checks a student's version in the page.
+// Given the programs built -O0 -g (--traced), each page gets a stepper
+// through its sample run, recorded by GDB with tools/trace.py.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -332,6 +334,51 @@ std::string check_panel(const std::string& name, const std::string& source)
            "built for WebAssembly by YoWASP (the npm package @yowasp/clang).</p>\n</section>\n";
 }
 
+// A trace of the sample run, recorded by GDB with tools/trace.py from the
+// program built -O0 -g: the JSON of its steps, or empty when GDB failed.
+std::string record_trace(const ProgramSource& program, const Case& sample,
+                         const std::string& traced_dir, const std::string& folder)
+{
+    const std::string base = folder + "/traces/" + program.name;
+    write_file(base + ".input", sample.input);
+    RunOptions options;
+    options.timeout = std::chrono::seconds(120);
+    options.environment = {"TRACE_SOURCE=" + program.path(), "TRACE_INPUT=" + base + ".input",
+                           "TRACE_OUTPUT=" + base + ".output", "TRACE_JSON=" + base + ".json"};
+    RunResult run =
+        run_command({"gdb", "-batch", "-nx", "-x", std::string(GALLERY_ASSETS) + "/../trace.py",
+                     "--args", traced_dir + "/" + program.name},
+                    "", options);
+    std::string trace;
+    if (run.exited() && run.status == 0 && std::filesystem::exists(base + ".json"))
+        trace = read_file(base + ".json");
+    else
+        std::fprintf(stderr, "gallery: no trace of %s (%s)\n%s", program.name.c_str(),
+                     describe_end(run).c_str(), run.err.c_str());
+    for (const char* extension : {".input", ".output", ".json"})
+        std::filesystem::remove(base + extension);
+    return trace;
+}
+
+// The stepper: shown by stepper.js, with the trace of the sample run
+// (traces/NAME.js sets traceData).
+std::string stepper_section(const std::string& name, const Case& sample)
+{
+    return "<section id=\"step-it\" hidden>\n<h2>Step through the sample run</h2>\n<p>The "
+           "sample run (" +
+           escaped(sample.name) +
+           "), line by line, as GDB recorded it: the line about to run is marked in the source, "
+           "the line that just ran more lightly; the variables in scope, with those that "
+           "changed marked; arrays as rows of boxes; and what the program had printed so far. "
+           "Forward and Back, the slider, or the arrow keys.</p>\n"
+           "<p class=\"controls\"><button type=\"button\" class=\"back\">\u25c0 Back</button> "
+           "<input type=\"range\" min=\"0\" value=\"0\" aria-label=\"step\"> <button "
+           "type=\"button\" class=\"forward\">Forward \u25b6</button> <span class=\"where\" "
+           "role=\"status\"></span></p>\n<div class=\"variables\"></div>\n<pre "
+           "class=\"terminal output\" lang=\"hr\"></pre>\n</section>\n<script src=\"traces/" +
+           escaped(name) + ".js\"></script>\n";
+}
+
 // Where a program stands among the others: its neighbours in the order of
 // the index (empty at the ends), and whether its WebAssembly build is there.
 struct Place {
@@ -339,7 +386,24 @@ struct Place {
     std::string next;
     bool runs_here = false;
     bool checks_here = false;
+    bool stepped = false;  // with a trace of its sample run
 };
+
+// The scripts of a page's panels, after its content.
+std::string page_scripts(const std::string& name, const Place& place)
+{
+    std::string scripts;
+    if (place.runs_here) {
+        scripts += "<script src=\"programs/" + name +
+                   ".js\"></script>\n<script src=\"run-program.js\">"
+                   "</script>\n<script src=\"gallery.js\"></script>\n";
+    }
+    if (place.checks_here)
+        scripts += "<script src=\"check-page.js\"></script>\n";
+    if (place.stepped)
+        scripts += "<script src=\"stepper.js\"></script>\n";
+    return scripts;
+}
 
 std::string program_page(const ProgramSource& program, const ProgramCases& table,
                          const std::string& pygmentize, const Place& place)
@@ -365,6 +429,8 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
         html += run_panel(table, prompt, reads);
     if (place.checks_here)
         html += check_panel(program.name, source);
+    if (place.stepped)
+        html += stepper_section(program.name, table.cases.front());
 
     html += "<h2 id=\"runs\">Runs</h2>\n<p>Each run is a case of the suite's tests";
     html += reads ? "; the input typed at the terminal is <kbd>in bold</kbd>, the rest is what the "
@@ -392,13 +458,7 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
         html += "<a rel=\"next\" href=\"" + escaped(place.next) + ".html\">" + escaped(place.next) +
                 " \u203a</a>";
     html += "</nav>\n</main>\n";
-    if (place.runs_here) {
-        html += "<script src=\"programs/" + name +
-                ".js\"></script>\n<script src=\"run-program.js\">"
-                "</script>\n<script src=\"gallery.js\"></script>\n";
-    }
-    if (place.checks_here)
-        html += "<script src=\"check-page.js\"></script>\n";
+    html += page_scripts(name, place);
     return page(program.name, html);
 }
 
@@ -503,6 +563,7 @@ struct Arguments {
     std::string pygmentize;
     std::string programs_dir;
     std::string compiler_dir;
+    std::string traced_dir;
 };
 
 std::optional<Arguments> arguments(int argc, char** argv)
@@ -516,6 +577,8 @@ std::optional<Arguments> arguments(int argc, char** argv)
             given.programs_dir = argv[++i];
         else if (arg == "--compiler" && i + 1 < argc)
             given.compiler_dir = argv[++i];
+        else if (arg == "--traced" && i + 1 < argc)
+            given.traced_dir = argv[++i];
         else if (given.folder.empty() && arg.rfind("--", 0) != 0)
             given.folder = arg;
         else
@@ -526,6 +589,39 @@ std::optional<Arguments> arguments(int argc, char** argv)
     return given;
 }
 
+// Every program's page, several at a time (most of the time of a page is
+// Pygments or GDB starting up), each with a trace of its sample run when
+// the programs built for GDB are given: how many have one.
+std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_here,
+                        bool checks_here)
+{
+    const std::vector<ProgramSource>& programs = suite_programs();
+    if (!given.traced_dir.empty())
+        std::filesystem::create_directories(given.folder + "/traces");
+    std::vector<bool> stepped(programs.size(), false);
+    for_each_at_once(
+        programs.size(), std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
+            const ProgramCases& table = *table_of(programs[i].name);
+            std::string trace;
+            if (!given.traced_dir.empty())
+                trace =
+                    record_trace(programs[i], table.cases.front(), given.traced_dir, given.folder);
+            if (!trace.empty())
+                write_file(given.folder + "/traces/" + programs[i].name + ".js",
+                           "var traceData = " + trace + ";\n");
+            stepped[i] = !trace.empty();
+            Place place{i > 0 ? programs[i - 1].name : "",
+                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i],
+                        checks_here, stepped[i]};
+            write_file(given.folder + "/" + programs[i].name + ".html",
+                       program_page(programs[i], table, given.pygmentize, place));
+        });
+    if (!given.traced_dir.empty())
+        write_file(given.folder + "/stepper.js",
+                   read_file(std::string(GALLERY_ASSETS) + "/stepper.js"));
+    return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -533,7 +629,7 @@ try {
     const std::optional<Arguments> given = arguments(argc, argv);
     if (!given) {
         std::fprintf(stderr, "usage: gallery FOLDER [--pygmentize PATH] [--programs WASM_BIN_DIR] "
-                             "[--compiler DIR]\n");
+                             "[--compiler DIR] [--traced DIR]\n");
         return 2;
     }
     const std::string& folder = given->folder;
@@ -552,16 +648,7 @@ try {
     std::vector<bool> runs_here = write_programs(folder, given->programs_dir);
     const bool checks_here = write_checker(folder, given->compiler_dir, given->programs_dir);
 
-    // The pages are independent: written several at a time (most of the
-    // time of a page is Pygments starting up).
-    for_each_at_once(
-        programs.size(), std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
-            Place place{i > 0 ? programs[i - 1].name : "",
-                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i],
-                        checks_here};
-            write_file(folder + "/" + programs[i].name + ".html",
-                       program_page(programs[i], *table_of(programs[i].name), pygmentize, place));
-        });
+    std::size_t stepped = write_pages(*given, runs_here, checks_here);
     std::printf("gallery: %zu pages in %s/", programs.size() + 1, folder.c_str());
     auto running = std::count(runs_here.begin(), runs_here.end(), true);
     if (running > 0)
@@ -570,6 +657,8 @@ try {
         std::printf(", and check a student's version when served (python3 -m http.server "
                     "--bind 127.0.0.1 8000 --directory %s)",
                     folder.c_str());
+    if (!given->traced_dir.empty())
+        std::printf("; %zu with a trace of their sample run", stepped);
     std::printf("\n");
     return 0;
 } catch (const std::exception& e) {
