@@ -129,7 +129,9 @@ def main():
     gdb.execute("break main")
     gdb.execute("run < " + shlex.quote(os.environ["TRACE_INPUT"]) + " > " +
                 shlex.quote(os.environ["TRACE_OUTPUT"]), to_string=True)
-    gdb.execute("call (int) setvbuf(stdout, (char *) 0, 2, 0)", to_string=True)
+    # Through a pointer of its type: a sanitizer build has setvbuf twice over.
+    gdb.execute("call ((int (*)(void *, char *, int, unsigned long)) setvbuf)"
+                "((void *) stdout, (char *) 0, 2, 0)", to_string=True)
     gdb.execute("delete")
 
     recorder = Recorder()
