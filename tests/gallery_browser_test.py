@@ -26,7 +26,7 @@ A page that does not load, or misses a case, fails the test. The layout
     typed input is there only for programs that read; the sample run
     stands open and the others are folded.
 
-With the programs built for GDB (--traced), the stepper's traces too:
+With the programs built for GDB (--traced), the stepper's traces instead:
   - each trace ends with the sample case's output, and every step's line
     lies inside the program's source;
   - array_sort's x is unsorted at its first step and sorted at its last;
@@ -325,7 +325,9 @@ def main():
                                        text=True).stdout)
 
     write_gallery(writer, folder, pygmentize, traced)
-    failures = traces_wrong(folder, tables) if traced else []
+    if traced:
+        return report(steps_wrong(folder, tables), f"stepper: {len(tables)} traces")
+    failures = []
     if not pygmentize:
         # The writer's own work is the same with Pygments or without: one
         # of the two tests is enough to see that two writes agree.
@@ -381,18 +383,30 @@ def main():
                                 f"({page['blank_mark']})")
         if pygmentize:
             failures += linked_line_wrong(browser, folder)
-        if traced:
-            failures += stepper_wrong(browser, folder, tables)
     finally:
         browser.close()
     if pygmentize:
         failures += phone_layout_wrong(folder, tables)
 
+    cases = sum(1 for t in tables for c in t["cases"] if not c["slow"])
+    return report(failures, f"gallery ({'Pygments' if pygmentize else 'plain sources'}): "
+                            f"{len(tables) + 1} pages, {cases} runs checked in Chromium")
+
+
+def steps_wrong(folder, tables):
+    failures = traces_wrong(folder, tables)
+    browser = Browser()
+    try:
+        failures += stepper_wrong(browser, folder, tables)
+    finally:
+        browser.close()
+    return failures
+
+
+def report(failures, what):
     for failure in failures:
         print("FAIL", failure)
-    cases = sum(1 for t in tables for c in t["cases"] if not c["slow"])
-    print(f"gallery ({'Pygments' if pygmentize else 'plain sources'}): {len(tables) + 1} pages, "
-          f"{cases} runs checked in Chromium; {len(failures)} failures")
+    print(f"{what}; {len(failures)} failures")
     return 1 if failures else 0
 
 
