@@ -28,7 +28,7 @@ A page that does not load, or misses a case, fails the test. The layout
 
 With the programs built for GDB (--traced), the stepper's traces instead:
   - each trace ends with the sample case's output, and every step's line
-    lies inside the program's source;
+    lies inside the program's source; a second recording is the same;
   - array_sort's x is unsorted at its first step and sorted at its last;
   - short_circuit shows an operand that || and && left unevaluated;
   - on array_sort's page, Forward to the end shows the sorted array and
@@ -43,6 +43,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 from browser import Browser
 
@@ -326,7 +327,7 @@ def main():
 
     write_gallery(writer, folder, pygmentize, traced)
     if traced:
-        return report(steps_wrong(folder, tables), f"stepper: {len(tables)} traces")
+        return report(steps_wrong(folder, tables, traced), f"stepper: {len(tables)} traces")
     failures = []
     if not pygmentize:
         # The writer's own work is the same with Pygments or without: one
@@ -393,8 +394,30 @@ def main():
                             f"{len(tables) + 1} pages, {cases} runs checked in Chromium")
 
 
-def steps_wrong(folder, tables):
+def recorded_again(traced, table):
+    """The trace of a program's sample run, recorded once more."""
+    trace_py = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "trace.py")
+    with tempfile.TemporaryDirectory() as scratch:
+        files = {name: os.path.join(scratch, name) for name in ("input", "output", "json")}
+        with open(files["input"], "w", encoding="utf-8") as f:
+            f.write(table["cases"][0]["input"])
+        environment = dict(os.environ, TRACE_SOURCE=table["source"], TRACE_INPUT=files["input"],
+                           TRACE_OUTPUT=files["output"], TRACE_JSON=files["json"])
+        subprocess.run(["gdb", "-batch", "-nx", "-x", trace_py, "--args",
+                        os.path.join(traced, table["program"])], env=environment, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        with open(files["json"], encoding="utf-8") as f:
+            return json.load(f)
+
+
+def steps_wrong(folder, tables, traced):
     failures = traces_wrong(folder, tables)
+    # Two recordings of the same program and input are the same (no
+    # addresses, no times): two programs with loops, lambdas and arrays.
+    for table in tables:
+        if table["program"] in ("array_sort", "short_circuit") and \
+                recorded_again(traced, table) != trace_of(folder, table["program"]):
+            failures.append(f"{table['program']}: a second recording differs from the first")
     browser = Browser()
     try:
         failures += stepper_wrong(browser, folder, tables)
