@@ -29,7 +29,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -173,6 +172,32 @@ Lesson lesson_of(const std::string& source, const std::string& name)
     return lesson;
 }
 
+// Pygments' HTML without the spans of names, punctuation and blanks
+// (classes n, p and w): they are set in the text's own colour, and their
+// spans only make the page larger (the largest by a third).
+std::string without_unstyled_spans(const std::string& html)
+{
+    const std::string close = "</span>";
+    std::string kept;
+    std::size_t at = 0;
+    for (std::size_t open; (open = html.find("<span class=\"", at)) != std::string::npos;) {
+        std::size_t text = open + 16;  // after <span class="X">
+        if (text > html.size())
+            break;
+        bool unstyled = html.compare(open + 14, 2, "\">") == 0 &&
+                        std::string_view("npw").find(html[open + 13]) != std::string_view::npos;
+        std::size_t end = unstyled ? html.find('<', text) : std::string::npos;
+        if (end == std::string::npos || html.compare(end, close.size(), close) != 0) {
+            kept.append(html, at, text - at);
+            at = text;
+            continue;
+        }
+        kept.append(html, at, open - at).append(html, text, end - text);
+        at = end + close.size();
+    }
+    return kept.append(html, at, std::string::npos);
+}
+
 // The source with line numbers that can be linked to (#L-12).
 std::string highlighted(const ProgramSource& program, const std::string& source,
                         const std::string& pygmentize)
@@ -184,11 +209,8 @@ std::string highlighted(const ProgramSource& program, const std::string& source,
                                      "linenos=table,anchorlinenos=True,lineanchors=L,wrapcode=True",
                                      program.path()},
                                     "", options);
-        // Names, punctuation and blanks are set in the text's own colour:
-        // their spans only make the page larger (the largest by a third).
-        static const std::regex unstyled(R"(<span class="[npw]">([^<]*)</span>)");
         if (run.exited() && run.status == 0 && !run.out.empty())
-            return std::regex_replace(run.out, unstyled, "$1");
+            return without_unstyled_spans(run.out);
         std::fprintf(stderr, "gallery: pygmentize failed on %s (%s); plain text instead\n",
                      program.name.c_str(), describe_end(run).c_str());
     }
