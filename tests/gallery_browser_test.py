@@ -290,6 +290,9 @@ def traces_wrong(folder, tables):
     wrong = []
     for table in tables:
         program = table["program"]
+        if not os.path.exists(os.path.join(folder, "traces", program + ".js")):
+            wrong.append(f"{program}: no trace")
+            continue
         trace = trace_of(folder, program)
         if trace["output"] != table["cases"][0]["output"]:
             wrong.append(f"{program}: the trace ends with the output {trace['output']!r}")
@@ -299,6 +302,8 @@ def traces_wrong(folder, tables):
         if outside or not trace["steps"]:
             wrong.append(f"{program}: {len(trace['steps'])} steps, lines outside the source: "
                          f"{outside[:5]}")
+    if wrong:
+        return wrong
     steps = trace_of(folder, "array_sort")["steps"]
     arrays = [[int(v) for v in values_at(s, "x")] for s in steps if values_at(s, "x")]
     if not arrays or arrays[0] == sorted(arrays[0]) or arrays[-1] != sorted(arrays[0]):

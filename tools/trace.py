@@ -48,6 +48,16 @@ def value_of(value):
     return value.format_string(address=False, symbols=False, repeat_threshold=0)
 
 
+def readable_value(symbol, frame):
+    """A variable's value, or "(cannot be read)" where GDB cannot read it
+    (a sanitizer's build keeps some locals where the debug information
+    does not say)."""
+    try:
+        return value_of(symbol.value(frame))
+    except gdb.error:
+        return "(cannot be read)"
+
+
 def function_name(frame):
     """main, print_triplet, truncated_product, or a lambda."""
     name = frame.name() or "?"
@@ -90,7 +100,7 @@ class Recorder:
                     (symbol.line == line and came_from is not None and came_from > line)
                 entry = {"name": symbol.name}
                 if declared:
-                    entry["value"] = value_of(symbol.value(frame))
+                    entry["value"] = readable_value(symbol, frame)
                 shown.append(entry)
         return shown
 
