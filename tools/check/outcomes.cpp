@@ -88,8 +88,13 @@ nlohmann::json test_json(const Outcome& o)
 
 std::string slow_left_out(std::size_t count)
 {
-    return "(" + std::to_string(count) + " slow case" + (count == 1 ? "" : "s") +
-           " left out: --slow runs " + (count == 1 ? "it" : "them") + ")\n";
+    // Appended piece by piece: GCC 12 at -O3 warns (wrongly) about a
+    // literal + std::string here.
+    std::string line = "(";
+    line += std::to_string(count);
+    line += count == 1 ? " slow case left out: --slow runs it)\n"
+                       : " slow cases left out: --slow runs them)\n";
+    return line;
 }
 
 std::string tally(const std::vector<Outcome>& outcomes)
