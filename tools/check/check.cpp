@@ -150,16 +150,6 @@ RunOptions settings_of(const Submission& submission)
     return every_run;
 }
 
-std::vector<const Case*> cases_where(const ProgramCases& table, bool slow)
-{
-    std::vector<const Case*> chosen;
-    for (const Case& c : table.cases) {
-        if (c.slow == slow)
-            chosen.push_back(&c);
-    }
-    return chosen;
-}
-
 // Prints a report at once: what the compiler prints next comes after it.
 void print_report(const std::string& report)
 {

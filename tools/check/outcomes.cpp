@@ -86,6 +86,16 @@ nlohmann::json test_json(const Outcome& o)
     };
 }
 
+std::vector<const Case*> cases_where(const ProgramCases& table, bool slow)
+{
+    std::vector<const Case*> chosen;
+    for (const Case& c : table.cases) {
+        if (c.slow == slow)
+            chosen.push_back(&c);
+    }
+    return chosen;
+}
+
 std::string slow_left_out(std::size_t count)
 {
     // Appended piece by piece: GCC 12 at -O3 warns (wrongly) about a

@@ -28,6 +28,9 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
 // One test of results.json (exercism's, version 2).
 nlohmann::json test_json(const Outcome& outcome);
 
+// The quick cases of a table (slow false), or its slow ones, in order.
+std::vector<const Case*> cases_where(const ProgramCases& table, bool slow);
+
 // "(3 slow cases left out: --slow runs them)" and its line end.
 std::string slow_left_out(std::size_t count);
 

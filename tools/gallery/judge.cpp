@@ -24,17 +24,6 @@
 
 namespace {
 
-// The cases that check runs first, in their order.
-std::vector<const Case*> quick(const ProgramCases& table)
-{
-    std::vector<const Case*> cases;
-    for (const Case& c : table.cases) {
-        if (!c.slow)
-            cases.push_back(&c);
-    }
-    return cases;
-}
-
 // Bytes from a string of one character per byte, encoded as UTF-8.
 std::string bytes_of(const std::string& utf8)
 {
@@ -67,7 +56,7 @@ extern "C" const char* quick_cases(const char* program)
     const ProgramCases* table = table_of(program);
     if (table == nullptr)
         return handed_back(nullptr);
-    for (const Case* c : quick(*table)) {
+    for (const Case* c : cases_where(*table, false)) {
         cases.push_back({{"name", c->name},
                          {"checks", c->checks},
                          {"input", c->input},
@@ -82,7 +71,7 @@ extern "C" const char* judge_runs(const char* request_text)
     const ProgramCases* table = table_of(request.at("program").get<std::string>());
     if (table == nullptr)
         return handed_back(nullptr);
-    std::vector<const Case*> cases = quick(*table);
+    std::vector<const Case*> cases = cases_where(*table, false);
     const nlohmann::json& runs = request.at("runs");
     std::vector<Outcome> outcomes;
     for (std::size_t i = 0; i < cases.size() && i < runs.size(); i++) {
