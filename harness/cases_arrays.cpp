@@ -2,7 +2,7 @@
 #include "cases.hpp"
 
 namespace {
-const std::string upit = "\n Upisi broj koji trazis u polju\n";
+const std::string prompt = "\n Upisi broj koji trazis u polju\n";
 }  // namespace
 
 std::vector<ProgramCases> array_cases()  // NOLINT(readability-function-size): data
@@ -11,24 +11,24 @@ std::vector<ProgramCases> array_cases()  // NOLINT(readability-function-size): d
         {"array_search",
          {
              {"found_55", "the sample: a value in the middle of the array", "55\n",
-              upit + " Nasao x[2] = 55\n"},
-             {"first_element", "the first element, x[0]", "42\n", upit + " Nasao x[0] = 42\n"},
-             {"last_element", "the last element, x[6]", "67\n", upit + " Nasao x[6] = 67\n"},
+              prompt + " Nasao x[2] = 55\n"},
+             {"first_element", "the first element, x[0]", "42\n", prompt + " Nasao x[0] = 42\n"},
+             {"last_element", "the last element, x[6]", "67\n", prompt + " Nasao x[6] = 67\n"},
              {"middle_element", "the element at the middle index, x[3]", "94\n",
-              upit + " Nasao x[3] = 94\n"},
+              prompt + " Nasao x[3] = 94\n"},
              {"zero_missing", "0 is not in the array", "0\n",
-              upit + " U polju x nema elementa 0\n"},
+              prompt + " U polju x nema elementa 0\n"},
              {"negated_element_missing", "-42 is not in the array, 42 is", "-42\n",
-              upit + " U polju x nema elementa -42\n"},
+              prompt + " U polju x nema elementa -42\n"},
              {"missing_13", "a value that is not in the array", "13\n",
-              upit + " U polju x nema elementa 13\n"},
+              prompt + " U polju x nema elementa 13\n"},
              {"blanks_and_plus", "%d skips leading blanks and takes a '+'", "   +55\n",
-              upit + " Nasao x[2] = 55\n"},
+              prompt + " Nasao x[2] = 55\n"},
              {"rest_of_line_ignored",
               "the read stops after the number: the rest of the line is left", "18 i jos nesto\n",
-              upit + " Nasao x[4] = 18\n"},
-             {"empty_input", read_fails("no input at all"), "", upit, failed_read},
-             {"not_a_number", read_fails("a word instead of a number"), "broj\n", upit,
+              prompt + " Nasao x[4] = 18\n"},
+             {"empty_input", read_fails("no input at all"), "", prompt, failed_read},
+             {"not_a_number", read_fails("a word instead of a number"), "broj\n", prompt,
               failed_read},
          }},
         {"array_sort",

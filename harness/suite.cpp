@@ -78,7 +78,7 @@ std::string contract_broken(const RunResult& run, std::string_view prompt)
     if (run.status == 0 && !run.err.empty())
         return "status 0, but something went to standard error";
     if (run.status == 1 && run.out != prompt)
-        return "status 1, but more than the prompt went to standard output";
+        return "status 1, but standard output holds something other than the prompt";
     if (run.status == 1 && !is_one_plain_line(run.err))
         return "status 1, but standard error does not hold one plain line";
     if (run.status != 0 && run.status != 1)

@@ -43,6 +43,7 @@ FIXTURES = [
     ("prime_by_trial", "waits_for_input_prime_by_trial.cpp"),
     ("prime_by_trial", "missing_blank_prime_by_trial.cpp"),
     ("greeting", "compile_error_greeting.cpp"),
+    ("all_fives", "never_divides_all_fives.cpp"),
 ]
 
 CHECK = """

@@ -1,5 +1,5 @@
 """Records a trace of one run of a program of the suite under GDB, line by
-line, for the gallery's stepper. Run by tools/trace (one program on one
+line, for the gallery's stepper. Run by the gallery writer (one program on one
 input):
 
   gdb -batch -nx -x tools/trace.py --args PROGRAM

@@ -30,7 +30,8 @@
 
 #include "cases.hpp"
 #include "options.hpp"
-#include "report.hpp"
+#include "outcomes.hpp"
+#include "runs.hpp"
 #include "submission.hpp"
 #include "suite.hpp"
 #include "verdict.hpp"
@@ -111,15 +112,9 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
     hold_if_stopped();
     std::fwrite(compiled.messages.data(), 1, compiled.messages.size(), stdout);
     if (!compiled.ok) {
-        std::printf("check: %s does not compile\n", options.file.c_str());
-        if (!compiled.hint.empty())
-            std::printf("check: %s\n", compiled.hint.c_str());
-        if (!options.json.empty()) {
-            write_json(options.json, {{"version", 2},
-                                      {"status", "error"},
-                                      {"message", compiled.messages},
-                                      {"tests", nlohmann::json::array()}});
-        }
+        std::fputs(compile_failed_report(options.file, compiled.hint).c_str(), stdout);
+        if (!options.json.empty())
+            write_json(options.json, compile_failed_results(compiled.messages));
         return std::nullopt;
     }
     submission.command = {executable.string()};
@@ -176,7 +171,7 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
         return {};
     }
     std::vector<Outcome> findings;
-    for (Outcome& o : run_cases(cases, {executable.string()}, every_run, options, false)) {
+    for (Outcome& o : run_cases(cases, {executable.string()}, every_run, options, AtOnce::all)) {
         if (!sanitizer_report(o.run.err).empty())
             findings.push_back(std::move(o));
     }
@@ -195,12 +190,13 @@ int check(const Options& options, const fs::path& folder)
 
     std::vector<const Case*> cases = cases_where(table, false);
     std::vector<Outcome> outcomes =
-        run_cases(cases, submission->command, every_run, options, submission->windows);
+        run_cases(cases, submission->command, every_run, options,
+                  submission->windows ? AtOnce::one_a_core : AtOnce::all);
     hold_if_stopped();
     print_report(outcomes_report(outcomes, options.verbose));
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
-        std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options, true);
+        std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options, AtOnce::one_a_core);
         hold_if_stopped();
         print_report(outcomes_report(more, options.verbose));
         outcomes.insert(outcomes.end(), more.begin(), more.end());

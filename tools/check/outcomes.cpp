@@ -128,3 +128,13 @@ nlohmann::json results_json(const std::vector<Outcome>& outcomes)
             {"message", nullptr},
             {"tests", tests}};
 }
+
+std::string compile_failed_report(const std::string& file, const std::string& hint)
+{
+    return "check: " + file + " does not compile\n" + (hint.empty() ? "" : "check: " + hint + "\n");
+}
+
+nlohmann::json compile_failed_results(const std::string& messages)
+{
+    return {{"version", 2}, {"status", "error"}, {"message", messages}, {"tests", nlohmann::json::array()}};
+}

@@ -39,3 +39,10 @@ std::string tally(const std::vector<Outcome>& outcomes);
 
 // The whole of results.json (exercism's, version 2).
 nlohmann::json results_json(const std::vector<Outcome>& outcomes);
+
+// What is said of a version that does not compile, after the compiler's
+// messages: the report's lines (with the line of advice, when there is
+// one), and results.json, with the status "error", the messages and no
+// tests.
+std::string compile_failed_report(const std::string& file, const std::string& hint);
+nlohmann::json compile_failed_results(const std::string& messages);

@@ -10,6 +10,7 @@
 
 #include "cases.hpp"
 #include "paths.hpp"
+#include "student_build.hpp"
 #include "suite.hpp"
 
 namespace fs = std::filesystem;
@@ -126,16 +127,16 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
 {
     bool c = is_c_source(options.file);
     std::string compiler = c ? SUITE_C_COMPILER : SUITE_CXX_COMPILER;
-    std::vector<std::string> argv = {
-        compiler, "-x", c ? "c" : "c++", c ? "-std=c17" : "-std=c++20", "-O2", "-Wall", "-Wextra"};
+    std::vector<std::string> argv = {compiler, "-x", c ? "c" : "c++"};
+    for (std::string& flag : student_flags(c))
+        argv.push_back(std::move(flag));
     // GCC warns of a use of an uninitialised value with -Wall at -O2;
     // Clang needs this for the cases that only some paths reach.
     if (compiler.find("clang") != std::string::npos)
         argv.emplace_back("-Wconditional-uninitialized");
     if (sanitizers) {
-        for (const char* flag : {"-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all",
-                                 "-fno-omit-frame-pointer"})
-            argv.emplace_back(flag);
+        for (std::string& flag : sanitizer_flags())
+            argv.push_back(std::move(flag));
     }
     argv.insert(argv.end(), {"-o", executable.string(), options.file, "-x", "none", "-lm"});
 

@@ -23,7 +23,6 @@
   const original = editor.value;
   const progress = panel.querySelector("progress");
   const state = panel.querySelector(".state");
-  const OUTPUT_CAP = 1 << 20;
 
   // The judge and the compiler are loaded when first asked for, and kept.
   let judge = null;
@@ -42,7 +41,7 @@
   const call = (module, name, text) => JSON.parse(module.ccall(name, "string", ["string"], [text]));
 
   let compiler = null;
-  function compile(source) {
+  function compile(source, flags) {
     if (!compiler) compiler = new Worker("compile-worker.js", {type: "module"});
     return new Promise((resolve) => {
       compiler.onmessage = (e) => {
@@ -58,12 +57,12 @@
         progress.hidden = true;
         resolve(e.data);
       };
-      compiler.postMessage({file, source});
+      compiler.postMessage({file, source, flags});
     });
   }
 
   // One run of a case, in a Worker of its own, ended at the time limit.
-  function runCase(module, c) {
+  function runCase(module, c, outputCap) {
     return new Promise((resolve) => {
       const worker = new Worker("wasi-run.js");
       const out = {1: [], 2: []};
@@ -85,7 +84,7 @@
         }
         written += e.data.chunk.length;
         out[e.data.fd].push(e.data.chunk);
-        if (written > OUTPUT_CAP) end({output_cut: true});
+        if (written > outputCap) end({output_cut: true});
       };
       worker.postMessage({module, input: Uint8Array.from(c.input, (ch) => ch.charCodeAt(0) & 0xff)});
     });
@@ -110,17 +109,18 @@
 
   async function check(source) {
     const module = await loadJudge();
-    const cases = call(module, "quick_cases", program);
+    const settings = call(module, "check_settings", program);
+    const cases = settings.cases;
     state.textContent = "compiling";
-    const compiled = await compile(source);
+    const compiled = await compile(source, settings.flags);
     const head = "compiling " + file + "\n" + compiled.messages;
     if (!compiled.wasm) {
-      return {report: head + "check: " + file + " does not compile\n",
-              results: {version: 2, status: "error", message: compiled.messages, tests: []}};
+      const failed = call(module, "compile_failed", JSON.stringify({file, messages: compiled.messages}));
+      return {report: head + failed.report, results: failed.results};
     }
     state.textContent = "running " + cases.length + " cases";
     const wasm = await WebAssembly.compile(compiled.wasm);
-    const runs = await Promise.all(cases.map((c) => runCase(wasm, c)));
+    const runs = await Promise.all(cases.map((c) => runCase(wasm, c, settings.output_cap)));
     const judged = call(module, "judge_runs", JSON.stringify({program, runs}));
     return {report: head + judged.report, results: judged.results};
   }

@@ -3,18 +3,18 @@
 // the gallery), loaded once and kept for the next check. A module Worker:
 // it needs the gallery served over HTTP.
 //
-// Message in: {file, source}. Messages out: {progress: [done, total]}
+// Message in: {file, source, flags}. Messages out: {progress: [done, total]}
 // while the compiler is fetched, then {messages, wasm}: what the compiler
 // printed, and the program (wasm32-wasip1) or null when it did not compile.
 import {runClang} from "./compiler/bundle.js";
 
-// As check compiles, for WASI: its libc++abi has no exceptions, its
-// default stack is 64 KiB, and %Lf needs the long double printf.
-const FLAGS = ["-std=c++20", "-O2", "-ffp-contract=off", "-Wall", "-Wextra", "-fno-exceptions",
-               "-Wl,-z,stack-size=8388608", "-lc-printscan-long-double"];
+// What WASI needs beside the flags that check uses too (given with each
+// source): its libc++abi has no exceptions, its default stack is 64 KiB,
+// and %Lf needs the long double printf.
+const WASI_FLAGS = ["-fno-exceptions", "-Wl,-z,stack-size=8388608", "-lc-printscan-long-double"];
 
 onmessage = async (e) => {
-  const {file, source} = e.data;
+  const {file, source, flags} = e.data;
   const decoder = new TextDecoder();
   let messages = "";
   const collect = (bytes) => {
@@ -23,7 +23,7 @@ onmessage = async (e) => {
   const fetchProgress = ({doneLength, totalLength}) =>
     postMessage({progress: [doneLength, totalLength]});
   try {
-    const files = await runClang(["clang++", ...FLAGS, file, "-o", "program.wasm"],
+    const files = await runClang(["clang++", ...flags, ...WASI_FLAGS, file, "-o", "program.wasm"],
                                  {[file]: source}, {stdout: collect, stderr: collect, fetchProgress});
     postMessage({messages, wasm: files["program.wasm"]});
   } catch (error) {

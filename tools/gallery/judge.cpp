@@ -3,13 +3,19 @@
 // page and check judge with the same code. The page compiles the student's
 // version, runs it on the quick cases itself, and hands the runs here.
 //
-//   quick_cases(program)  the quick cases of a program's table, as JSON:
-//                         [{name, checks, input, timeout_ms}], with check's
-//                         own time limit
+//   check_settings(program)  how the page compiles and runs a version of the
+//                         program, as check does, as JSON: {flags, output_cap,
+//                         cases: [{name, checks, input, timeout_ms}]}, the
+//                         compiler's flags for a C++ source, the most a run
+//                         may write, and the quick cases of the table with
+//                         check's own time limit
 //   judge_runs(request)   the report and results.json of the runs; the
 //                         request is JSON: {program, verbose, runs: [{stdout,
 //                         stderr, status, signal, timed_out, output_cut,
 //                         seconds}]}, one run a quick case, in their order
+//   compile_failed(request)  the report's lines and results.json of a version
+//                         that did not compile; the request is JSON:
+//                         {file, messages}
 //
 // Bytes travel as strings of one character per byte (codes 0 to 255),
 // which JSON carries as UTF-8.
@@ -21,6 +27,7 @@
 #include "cases.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
+#include "student_build.hpp"
 
 namespace {
 
@@ -50,19 +57,20 @@ const char* handed_back(const nlohmann::json& value)
 
 }  // namespace
 
-extern "C" const char* quick_cases(const char* program)
+extern "C" const char* check_settings(const char* program)
 {
-    nlohmann::json cases = nlohmann::json::array();
     const ProgramCases* table = table_of(program);
     if (table == nullptr)
         return handed_back(nullptr);
+    nlohmann::json cases = nlohmann::json::array();
     for (const Case* c : cases_where(*table, false)) {
         cases.push_back({{"name", c->name},
                          {"checks", c->checks},
                          {"input", c->input},
                          {"timeout_ms", static_cast<long long>(Options{}.timeout * 1000)}});
     }
-    return handed_back(cases);
+    return handed_back(
+        {{"flags", student_flags(false)}, {"output_cap", RunOptions{}.output_cap}, {"cases", cases}});
 }
 
 extern "C" const char* judge_runs(const char* request_text)
@@ -91,6 +99,14 @@ extern "C" const char* judge_runs(const char* request_text)
     // The slow cases are check's at home: the page does not say how to run them.
     std::string report = outcomes_report(outcomes, request.value("verbose", false));
     return handed_back({{"report", report + tally(outcomes)}, {"results", results_json(outcomes)}});
+}
+
+extern "C" const char* compile_failed(const char* request_text)
+{
+    nlohmann::json request = nlohmann::json::parse(request_text);
+    return handed_back(
+        {{"report", compile_failed_report(request.at("file").get<std::string>(), "")},
+         {"results", compile_failed_results(request.at("messages").get<std::string>())}});
 }
 
 int main()

@@ -1,5 +1,5 @@
-// The runs of a table's cases against the student's version, and how
-// check reports them: on the terminal, and as exercism's results.json.
+// The runs of a table's cases against the student's version, and the file
+// their results are written to (what the report says is outcomes.hpp's).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,16 +10,20 @@
 #include "options.hpp"
 #include "outcomes.hpp"
 
-// Runs the cases with the command, all at once when they are quick (a
-// case takes milliseconds, and a loop that does not end costs one time
-// limit, not one per case), at most as many as there are cores when they
-// are slow or run under Wine. Returns the outcomes in the cases' order.
+// How many runs may go at once: all of them, when each takes milliseconds
+// (a loop that does not end then costs one time limit, not one per case),
+// or one a core, when each keeps a core busy (a slow case, a run under
+// Wine).
+enum class AtOnce { all, one_a_core };
+
+// Runs the cases with the command, as many at once as asked. Returns the
+// outcomes in the cases' order.
 // The folder of the program and the current folder are taken out of
 // what the runs wrote to standard error, so that files are named as the
 // student named them.
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                const std::vector<std::string>& command, const RunOptions& every_run,
-                               const Options& options, bool heavy);
+                               const Options& options, AtOnce at_once);
 
 // Writes results.json; invalid UTF-8 in a program's output is replaced.
 void write_json(const std::string& path, const nlohmann::json& results);

@@ -1,4 +1,4 @@
-#include "report.hpp"
+#include "runs.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,15 +13,14 @@
 
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                const std::vector<std::string>& command, const RunOptions& every_run,
-                               const Options& options, bool heavy)
+                               const Options& options, AtOnce at_once)
 {
     const std::vector<std::string> machine_paths = {
         std::filesystem::path(command.back()).parent_path().string() + "/",
         std::filesystem::current_path().string() + "/"};
     std::vector<Outcome> outcomes(cases.size());
     std::size_t cores = std::max(2U, std::thread::hardware_concurrency());
-    std::size_t at_once = heavy ? cores : 32;
-    for_each_at_once(cases.size(), at_once, [&](std::size_t i) {
+    for_each_at_once(cases.size(), at_once == AtOnce::all ? 32 : cores, [&](std::size_t i) {
         const Case& c = *cases[i];
         RunOptions run_options = every_run;
         run_options.timeout =

@@ -1,0 +1,28 @@
+// How a student's version of a program is compiled and run: by check at
+// home and by the Check panel in the page. Both take these, so that a
+// version gets the same verdict in both places.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The language standard, optimisation and warnings of a student's source,
+// C (a .c file) or C++. As the suite's own build: optimised and strict
+// IEEE arithmetic (no a*b + c fused into one operation). A loop without
+// side effects is kept, never assumed to end: a beginner's loop that runs
+// for ever must run for ever wherever it is built, not vanish under one
+// compiler's optimiser and hang under the other's.
+inline std::vector<std::string> student_flags(bool c)
+{
+    return {c ? "-std=c17" : "-std=c++20", "-O2",           "-Wall",
+            "-Wextra",                     "-ffp-contract=off", "-fno-finite-loops"};
+}
+
+// Added for the second build of a version that passed, which finds
+// undefined behaviour that printed the right text by chance.
+inline std::vector<std::string> sanitizer_flags()
+{
+    return {"-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all",
+            "-fno-omit-frame-pointer"};
+}
+
