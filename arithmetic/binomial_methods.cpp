@@ -1,5 +1,8 @@
-// binomial_methods: where 32-bit arithmetic first goes wrong in four ways
-// of computing the binomial coefficients (n, k).
+// binomial_methods: where four ways of computing binomial coefficients first
+// overflow 32 bits
+//
+// Where 32-bit arithmetic first goes wrong in four ways of computing the
+// binomial coefficients (n, k).
 //
 // Add builds Pascal's triangle by additions. Up, Down and BN are
 // multiplicative formulas, checked against the triangle row by row; for

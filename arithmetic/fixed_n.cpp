@@ -1,4 +1,6 @@
-// fixed_n: the value of n, fixed in the program.
+// fixed_n: a fixed value of n
+//
+// The value of n, fixed in the program.
 #include <cstdio>
 
 int main()

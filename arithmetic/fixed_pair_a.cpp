@@ -1,4 +1,6 @@
-// fixed_pair_a: the values of a and b, fixed in the program.
+// fixed_pair_a: a fixed pair a, b
+//
+// The values of a and b, fixed in the program.
 #include <cstdio>
 
 int main()

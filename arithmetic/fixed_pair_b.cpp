@@ -1,4 +1,6 @@
-// fixed_pair_b: the values of a and b, fixed in the program.
+// fixed_pair_b: another fixed pair a, b
+//
+// The values of a and b, fixed in the program.
 #include <cstdio>
 
 int main()

@@ -1,4 +1,7 @@
-// float_parameters: the parameters of the type float (IEEE 754 binary32).
+// float_parameters: the parameters of float, computed and composed from bits,
+// each shown as sign, exponent and significand
+//
+// The parameters of the type float (IEEE 754 binary32).
 //
 // A float is stored in four bytes, least significant first:
 //

@@ -1,4 +1,7 @@
-// function_argument: a function of a double that mixes int and double.
+// function_argument: a function of a double that mixes integer and real
+// arithmetic
+//
+// A function of a double that mixes int and double.
 //
 // truncated_product cuts x to an int, multiplies that back by x in double
 // and cuts the product again: 2.5 gives 2 * 2.5 = 5. main calls it with

@@ -1,4 +1,6 @@
-// log_table: base-3 logarithms of the powers of 3, as ln(broj) / ln(3).
+// log_table: base-3 logarithms whose integer part comes out one too small
+//
+// Base-3 logarithms of the powers of 3, as ln(broj) / ln(3).
 //
 // Both logarithms are rounded to double, and so is their quotient: for
 // some powers it lands just below the exact integer, and converting it to

@@ -1,4 +1,6 @@
-// logic_results: three results fixed in the program, one a line.
+// logic_results: three fixed results
+//
+// Three results fixed in the program, one a line.
 #include <cstdio>
 
 int main()

@@ -1,4 +1,6 @@
-// short_circuit: how || and && evaluate their operands.
+// short_circuit: || and && with post-increments: which operands are evaluated
+//
+// How || and && evaluate their operands.
 //
 // The left operand comes first; || stops at a true one and && at a false
 // one, and the right operand is then never evaluated. An operand v++ adds

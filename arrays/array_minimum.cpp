@@ -1,5 +1,7 @@
-// array_minimum: the smallest element of a fixed array of doubles, and
-// the smallest of its three middle elements (all but the first and last).
+// array_minimum: two running minima over an array of doubles
+//
+// The smallest element of a fixed array of doubles, and the smallest of its
+// three middle elements (all but the first and last).
 //
 // A running minimum starts at the first element considered and is replaced
 // only by a strictly smaller one.

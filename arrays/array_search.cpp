@@ -1,4 +1,6 @@
-// array_search: linear search for a typed value in a fixed array.
+// array_search: linear search in a fixed array
+//
+// Linear search for a typed value in a fixed array.
 //
 // The elements are compared with the value in order, from index 0; the
 // first equal element ends the search. Only when all seven have been

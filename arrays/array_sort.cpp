@@ -1,4 +1,6 @@
-// array_sort: insertion sort of a fixed array, in place, ascending.
+// array_sort: insertion sort of a fixed array, in place
+//
+// Insertion sort of a fixed array, in place, ascending.
 //
 // Pass i takes x[i] aside and moves every larger element before it one
 // place up, then puts x[i] into the gap. The test is "strictly greater",

@@ -1,4 +1,7 @@
-// char_array_print: a four-letter array with no room for a terminator.
+// char_array_print: a four-letter array with no terminator, printed with
+// precisions
+//
+// A four-letter array with no room for a terminator.
 //
 // "%.4s" prints the whole array and stops at its end; "%.2s" from the
 // second element prints e and r. Without a precision, printf would search

@@ -1,4 +1,6 @@
-// field_widths: a field width only pads, it never cuts.
+// field_widths: a field width pads but never cuts
+//
+// A field width only pads, it never cuts.
 //
 // 54321 has 5 decimal digits (padded to 10), 6 octal digits (wider than
 // the width 5, printed whole) and 4 hexadecimal digits (padded to 5).

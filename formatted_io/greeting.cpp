@@ -1,4 +1,6 @@
-// greeting: the smallest program, one line of text.
+// greeting: the smallest program: one line
+//
+// The smallest program, one line of text.
 //
 // A format without conversions is printed as it stands.
 #include <cstdio>

@@ -1,4 +1,6 @@
-// integer_bases: -3 in decimal, octal and hexadecimal, as int and as short.
+// integer_bases: −3 in decimal, octal and hexadecimal, as an int and as a short
+//
+// -3 in decimal, octal and hexadecimal, as int and as short.
 //
 // Octal and hexadecimal print the bits of the value as an unsigned number
 // of the conversion's width: 32 bits for an int, and with the length

@@ -1,4 +1,6 @@
-// mixed_input: a real number, a character and an integer in one read.
+// mixed_input: %lg%c%d: the character conversion skips no white space
+//
+// A real number, a character and an integer in one read.
 //
 // "%lg" and "%d" skip white space before their number; "%c" skips nothing
 // and takes the very next character, a blank or a line end included.

@@ -1,4 +1,7 @@
-// polynomial_value: 3*x*x - y for two typed integers, in int arithmetic.
+// polynomial_value: 3·x·x − y in 32-bit arithmetic that wraps; a %% read that
+// holds a console open
+//
+// 3*x*x - y for two typed integers, in int arithmetic.
 //
 // An int holds 32 bits, and a result that does not fit wraps around modulo
 // 2^32: 3 * 26755 * 26755 comes out negative. Signed overflow is undefined

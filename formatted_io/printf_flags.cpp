@@ -1,4 +1,7 @@
-// printf_flags: what the flags -, +, blank and 0 do in a field of width 10.
+// printf_flags: the flags -, +, blank and 0 in a field of width 10, all sixteen
+// combinations
+//
+// What the flags -, +, blank and 0 do in a field of width 10.
 //
 // The same pair of values under every combination of the four flags.
 // Two rules show up as identical lines: 0 is ignored when - is present

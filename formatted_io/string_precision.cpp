@@ -1,4 +1,7 @@
-// string_precision: character arrays without a terminating '\0'.
+// string_precision: %4c reads characters without a terminator; %.4s prints them
+// safely
+//
+// Character arrays without a terminating '\0'.
 //
 // "%4c" takes exactly the next four characters, blanks and line ends
 // included, and stores no terminator. Such an array is not a string, so

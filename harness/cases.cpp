@@ -40,25 +40,3 @@ std::chrono::seconds time_limit(const Case& c)
 {
     return c.slow ? std::chrono::seconds(120) : std::chrono::seconds(5);
 }
-
-std::string ProgramSource::path() const
-{
-    return std::string(SUITE_SOURCE_DIR) + "/" + folder + "/" + name + ".cpp";
-}
-
-const std::vector<ProgramSource>& suite_programs()
-{
-    static const std::vector<ProgramSource> programs = [] {
-        std::vector<ProgramSource> all;
-        std::string_view list = SUITE_PROGRAMS;
-        while (!list.empty()) {
-            std::string_view entry = list.substr(0, list.find(','));
-            list.remove_prefix(std::min(entry.size() + 1, list.size()));
-            std::size_t slash = entry.find('/');
-            all.push_back(
-                {std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1))});
-        }
-        return all;
-    }();
-    return programs;
-}

@@ -51,11 +51,3 @@ bool reads_input(const ProgramCases& table);
 // (about 4 s at -O2, more under a sanitizer or without optimisation).
 std::chrono::seconds time_limit(const Case& c);
 
-// The programs of the build, as listed in CMakeLists.txt.
-struct ProgramSource {
-    std::string folder;  // integers, arrays, formatted_io or arithmetic
-    std::string name;
-    // The path of the source file.
-    [[nodiscard]] std::string path() const;
-};
-const std::vector<ProgramSource>& suite_programs();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run_result.hpp"
+
 // Where a run's standard output goes.
 enum class StandardOutput {
     captured,  // a pipe that the runner reads
@@ -40,22 +42,6 @@ struct RunOptions {
     std::string working_directory;
 };
 
-struct RunResult {
-    std::string out;
-    std::string err;
-    int status = -1;  // exit status, when the program exited
-    int signal = 0;   // the signal that ended it, or 0
-    bool timed_out = false;
-    bool output_cut = false;             // killed for writing more than the cap
-    bool ended_with_input_open = false;  // ended while the input was held open
-    bool input_ended = false;            // all the input was given, and then its end
-    double seconds = 0;                  // wall-clock time of the run
-    double cpu_seconds = 0;              // processor time it used, user and system
-    std::chrono::milliseconds timeout{0};
-
-    [[nodiscard]] bool exited() const { return signal == 0 && !timed_out && !output_cut; }
-};
-
 // Runs argv (argv[0] is the executable, found on PATH when it holds no
 // slash) with the given standard input, in a process group of its own.
 // Throws std::runtime_error when the command cannot be started. Several
@@ -71,10 +57,3 @@ void kill_running_commands();
 // Whether kill_running_commands has been called: the runs that ended
 // since may have been cut short by it.
 bool commands_stopped();
-
-// The name of a signal in words, e.g. "segmentation fault" for SIGSEGV.
-std::string signal_in_words(int signal);
-
-// A description of a run's end, e.g. "exit status 1", "killed by signal 11
-// (segmentation fault)" or "still running after 5 s".
-std::string describe_end(const RunResult& run);

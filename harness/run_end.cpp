@@ -1,10 +1,9 @@
-// How a run ended, in words: apart from the running itself, so that a
-// build without processes (the gallery's judge in WebAssembly) has it too.
+// How a run ended, in words.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
-#include "process.hpp"
+#include "run_result.hpp"
 
 std::string signal_in_words(int signal)
 {

@@ -61,3 +61,12 @@ bool is_one_plain_line(std::string_view err);
 // with status 1, nothing but its prompt on standard output and one line on
 // standard error. Otherwise what went wrong.
 std::string contract_broken(const RunResult& run, std::string_view prompt);
+
+// The programs of the build, as listed in CMakeLists.txt.
+struct ProgramSource {
+    std::string folder;  // integers, arrays, formatted_io or arithmetic
+    std::string name;
+    // The path of the source file.
+    [[nodiscard]] std::string path() const;
+};
+const std::vector<ProgramSource>& suite_programs();

@@ -1,4 +1,5 @@
-// A run as it looks at a terminal: the input is typed after the prompt.
+// A run as it looks at a terminal: the input is typed after the prompt;
+// and as the gallery's pages show it, in HTML.
 #pragma once
 
 #include <string>
@@ -19,3 +20,15 @@ struct Transcript {
 // program given no input shows all its output before the end of input.
 Transcript transcript(std::string_view prompt, std::string_view input, std::string_view output,
                       bool reads);
+
+// Text made safe inside HTML and its attributes: <, >, & and " as
+// character references.
+std::string html_escaped(std::string_view text);
+
+// A run as a page shows it: a terminal (class "terminal") with the command,
+// the program's text (every blank, tab and line end in a span of its own,
+// so that a switch can make it visible), the typed input in <kbd>, where
+// the input ended; then the exit status, and standard error when there is
+// any. The static runs of the gallery and its Run panel both show this.
+std::string transcript_html(std::string_view program, const Transcript& shown, int status,
+                            std::string_view err);

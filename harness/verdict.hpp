@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cases.hpp"
-#include "process.hpp"
+#include "run_result.hpp"
 
 struct Verdict {
     bool passed = false;

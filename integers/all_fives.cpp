@@ -1,4 +1,6 @@
-// all_fives: is every decimal digit of n a 5?
+// all_fives: whether every digit is 5, stopping at the first that is not
+//
+// Is every decimal digit of n a 5?
 //
 // The digits are examined from the last one; the first digit that is not
 // 5 gives the answer NE. The number 0 has no digits to examine, so

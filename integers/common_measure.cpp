@@ -1,4 +1,6 @@
-// common_measure: the greatest common measure M(a, b) of two integers.
+// common_measure: the greatest common measure by repeated subtraction
+//
+// The greatest common measure M(a, b) of two integers.
 //
 // Euclid's algorithm in its oldest form: subtract the smaller value from
 // the larger one until the two are equal. There is no division at all,

@@ -1,4 +1,6 @@
-// digit_product: the product of the decimal digits of n.
+// digit_product: the product of the decimal digits, with % and /
+//
+// The product of the decimal digits of n.
 //
 // The last digit of n is n % 10, and n / 10 drops it; repeating both until
 // n is 0 visits every digit once. The number 0 has no digits here.

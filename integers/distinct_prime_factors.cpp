@@ -1,4 +1,7 @@
-// distinct_prime_factors: how many different primes divide n.
+// distinct_prime_factors: how many distinct primes divide n, dividing each one
+// out
+//
+// How many different primes divide n.
 //
 // Each factor k found is divided out of a working copy m of n at once, as
 // often as it divides, so a composite k can never divide m when it is

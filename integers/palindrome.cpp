@@ -1,4 +1,7 @@
-// palindrome: do the decimal digits of n read the same backwards?
+// palindrome: whether n reads the same backwards, in wrapping unsigned
+// arithmetic
+//
+// Do the decimal digits of n read the same backwards?
 //
 // The number with the digits of n in reverse order is built digit by digit
 // and compared with n. Unsigned arithmetic wraps modulo 2^32, so the reverse

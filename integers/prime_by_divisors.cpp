@@ -1,4 +1,6 @@
-// prime_by_divisors: is n prime?
+// prime_by_divisors: a prime test that counts all n divisors of n
+//
+// Is n prime?
 //
 // Count every divisor of n from 1 to n: n is prime exactly when there are
 // two of them, 1 and n itself. The loop always visits all n candidates;

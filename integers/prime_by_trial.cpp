@@ -1,4 +1,6 @@
-// prime_by_trial: is n prime?
+// prime_by_trial: a prime test by odd trial divisors up to the square root
+//
+// Is n prime?
 //
 // Trial division: 2 is the only even prime; an odd n is tried against the
 // odd numbers 3, 5, 7, ... up to its integer square root r, since a

@@ -1,4 +1,6 @@
-// prime_factors: the distinct prime factors of n, in increasing order.
+// prime_factors: the distinct prime factors, by walking every candidate up to n
+//
+// The distinct prime factors of n, in increasing order.
 //
 // Every candidate d from 2 to n is tried: when d divides n, d is tested
 // for primality by trial division with odd numbers up to its square root,

@@ -1,10 +1,14 @@
-"""Headless Chromium from Debian, driven through ChromeDriver's WebDriver
-interface (plain HTTP on 127.0.0.1), for the gallery's browser tests. The
-driver and the browser it starts are stopped by close()."""
+"""What the gallery's browser tests share: headless Chromium from Debian,
+driven through ChromeDriver's WebDriver interface (plain HTTP on
+127.0.0.1), whose driver and browser are stopped by close(); and the
+tables, the writing of a gallery, a server on 127.0.0.1 and the report."""
+import contextlib
 import json
+import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.error
@@ -89,3 +93,76 @@ class Browser:
             self.call("DELETE", f"/session/{self.session}")
         finally:
             self.stop_driver()
+
+
+# What the gallery's browser tests share: the tables, a gallery written
+# for a test, a page's address, a server on 127.0.0.1, the report.
+
+SKIP = 77  # ctest's mark of a skipped test (SKIP_RETURN_CODE)
+
+
+def load_tables(tables_json):
+    """The case tables as tables_json prints them."""
+    return json.loads(subprocess.run([tables_json], check=True, capture_output=True,
+                                     text=True).stdout)
+
+
+def native_environment():
+    """The environment without the target's settings (SUITE_*): the
+    gallery's static runs, and check, run this build's own programs."""
+    return {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
+
+
+def write_gallery(writer, folder, *options):
+    """The gallery written afresh into folder, with the writer's options."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    subprocess.run([writer, folder, *options], check=True, stdout=subprocess.DEVNULL,
+                   env=native_environment())
+
+
+def page(folder, name):
+    """The file:// address of a page of the gallery."""
+    return "file://" + os.path.abspath(folder) + "/" + name
+
+
+@contextlib.contextmanager
+def served(folder):
+    """The folder served over HTTP on 127.0.0.1 while the block runs; gives
+    its origin."""
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
+                               str(port), "--directory", folder],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        yield f"http://127.0.0.1:{port}"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def browser_session(width=None):
+    """A browser for the block, closed after it."""
+    browser = Browser(width)
+    try:
+        yield browser
+    finally:
+        browser.close()
+
+
+def wasm_target_or_skip():
+    """Whether the test runs here: the panels run the programs built for
+    WebAssembly, which the wasm test preset names (SUITE_TARGET=wasm)."""
+    if os.environ.get("SUITE_TARGET") == "wasm":
+        return True
+    print("skipped: runs with the wasm test preset (ctest --preset wasm)")
+    return False
+
+
+def report(failures, what):
+    """Prints each failure and a summary; the test's exit status."""
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"{what}; {len(failures)} failures")
+    return 1 if failures else 0

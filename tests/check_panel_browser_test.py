@@ -15,18 +15,17 @@ compiler, the test is skipped).
     error shows the compiler's message with its line and column.
 
 usage: check_panel_browser_test.py WRITER CHECK COMPILER_DIR FIXTURES_DIR TABLES_JSON OUTPUT_DIR
+                                   SCRIPTS
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-from browser import Browser, free_port
-
-SKIP = 77
+from browser import (SKIP, browser_session, load_tables, native_environment, report, served,
+                     wasm_target_or_skip, write_gallery)
 
 # Fixtures of check's tests, each with the program it is a version of. The
 # page compiles C++ only: the C fixtures that loop forever without a side
@@ -88,14 +87,6 @@ def page_results(results):
     return {t["name"]: (t["status"], kind(t)) for t in results["tests"]}
 
 
-def serve(folder):
-    port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                               str(port), "--directory", folder],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return server, f"http://127.0.0.1:{port}"
-
-
 def check_own_sources(browser, origin, tables):
     failures = []
     for table in tables:
@@ -152,46 +143,30 @@ def check_button(browser, origin, check, fixtures_dir):
 
 
 def main():
-    writer, check, compiler, fixtures_dir, tables_json, folder = sys.argv[1:7]
-    if os.environ.get("SUITE_TARGET") != "wasm":
-        print("skipped: runs with the wasm test preset (ctest --preset wasm)")
+    writer, check, compiler, fixtures_dir, tables_json, folder, scripts = sys.argv[1:8]
+    if not wasm_target_or_skip():
         return SKIP
     if not os.path.exists(os.path.join(compiler, "bundle.js")):
         print(f"skipped: no compiler in {compiler} (npm ci installs it)")
         return SKIP
-    tables = json.loads(subprocess.run([tables_json], check=True, capture_output=True,
-                                       text=True).stdout)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    native = {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
-    subprocess.run([writer, folder, "--programs", os.environ["SUITE_BIN_DIR"], "--compiler",
-                    compiler], check=True, stdout=subprocess.DEVNULL, env=native)
+    tables = load_tables(tables_json)
+    write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],
+                  "--compiler", compiler)
     # check itself runs natively: the target's settings are not its own.
+    native = native_environment()
     os.environ.clear()
     os.environ.update(native)
 
-    server, origin = serve(folder)
     failures = []
-    try:
-        browser = Browser()
-        try:
-            browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
-            started = time.time()
-            failures += check_own_sources(browser, origin, tables)
-            print(f"own sources: {len(tables)} programs checked in {time.time() - started:.0f} s")
-            failures += check_fixtures(browser, origin, check, fixtures_dir)
-            failures += check_button(browser, origin, check, fixtures_dir)
-        finally:
-            browser.close()
-    finally:
-        server.terminate()
-        server.wait()
-
-    for failure in failures:
-        print("FAIL", failure)
-    print(f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures and the button "
-          f"in Chromium; {len(failures)} failures")
-    return 1 if failures else 0
+    with served(folder) as origin, browser_session() as browser:
+        browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
+        started = time.time()
+        failures += check_own_sources(browser, origin, tables)
+        print(f"own sources: {len(tables)} programs checked in {time.time() - started:.0f} s")
+        failures += check_fixtures(browser, origin, check, fixtures_dir)
+        failures += check_button(browser, origin, check, fixtures_dir)
+    return report(failures, f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures "
+                            "and the button in Chromium")
 
 
 if __name__ == "__main__":

@@ -2,8 +2,6 @@
 // standard output, the exit status, and what goes to standard error.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,43 +57,5 @@ INSTANTIATE_TEST_SUITE_P(Everyday, Output, testing::ValuesIn(cases_where(false))
                          rows::name_of<ProgramCase>);
 INSTANTIATE_TEST_SUITE_P(Slow, Output, testing::ValuesIn(cases_where(true)),
                          rows::name_of<ProgramCase>);
-
-// The tables cover the programs of the build, in the same order.
-TEST(CaseTables, CoverEveryProgramOfTheBuild)
-{
-    std::vector<std::string> built;
-    for (const ProgramSource& program : suite_programs())
-        built.push_back(program.name);
-    std::vector<std::string> tabled;
-    for (const ProgramCases& table : case_tables()) {
-        tabled.push_back(table.program);
-        EXPECT_FALSE(table.cases.empty()) << table.program;
-        EXPECT_FALSE(table.cases.front().slow) << table.program << ": the sample must be quick";
-    }
-    EXPECT_EQ(built, tabled);
-}
-
-// The README's table of programs has a row for every program of the build.
-TEST(Readme, ListsEveryProgram)
-{
-    std::ifstream file(README_PATH);
-    std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(readme.empty()) << "cannot read " << README_PATH;
-    for (const ProgramSource& program : suite_programs()) {
-        std::string row = "| " + program.folder + " | " + program.name + " | ";
-        EXPECT_NE(readme.find(row), std::string::npos) << "README.md has no row " << row;
-    }
-}
-
-// The suite's programs write to a terminal, as at a keyboard, so that the
-// C library writes out each line as it ends and a program that is killed
-// or crashes has lost nothing it printed (Windows programs keep a pipe).
-TEST(Runner, ProgramsWriteToATerminal)
-{
-    if (target().windows)
-        GTEST_SKIP() << "a Windows program writes to a pipe";
-    RunResult run = run_command({"sh", "-c", "test -t 1"}, "", on_target(RunOptions{}));
-    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run);
-}
 
 }  // namespace

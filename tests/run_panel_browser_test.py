@@ -9,23 +9,21 @@ disk (file://) in headless Chromium:
     (all of them where there are fewer), gives the table's exact bytes,
     exit status, and standard error exactly when the case expects a
     failure;
-  - the Run button shows the same text on the page;
+  - the Run button shows the sample's run as the harness's transcript of
+    the case sets it out: the program's text, the typed input, where the
+    input ended, the exit status;
   - prime_by_divisors on 2147483647 (2^31 steps) shows that it is running
     (the page answers meanwhile, its own timer tells how long the run goes
     on), and Stop ends the run within a second.
 
-usage: run_panel_browser_test.py WRITER TABLES_JSON OUTPUT_DIR
+usage: run_panel_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
 import time
 
-from browser import Browser
-
-SKIP = 77
+from browser import (SKIP, browser_session, load_tables, page, report, wasm_target_or_skip,
+                     write_gallery)
 
 RUN = """
 const done = arguments[arguments.length - 1];
@@ -43,10 +41,11 @@ panel.querySelector('textarea').value = input;
 panel.querySelector('button.run').click();
 const wait = () => {
   if (!panel.querySelector('button.run').disabled) {
-    const out = Array.from(panel.querySelectorAll('.result .terminal .out'))
+    const text = (selector) => Array.from(panel.querySelectorAll('.result .terminal ' + selector))
         .map((e) => e.textContent).join('');
     const end = panel.querySelector('.result .end');
-    done({out: out, end: end ? end.textContent : null});
+    done({out: text('.out'), typed: text('kbd'), eof: text('.eof'),
+          end: end ? end.textContent : null});
   } else {
     setTimeout(wait, 20);
   }
@@ -63,7 +62,7 @@ def cases_to_run(table):
 def check_runs(browser, folder, table):
     failures = []
     program = table["program"]
-    browser.open("file://" + os.path.abspath(folder) + f"/{program}.html")
+    browser.open(page(folder, f"{program}.html"))
     for case in cases_to_run(table):
         run = browser.execute_async(RUN, case["input"])
         where = f"{program}, case {case['name']}"
@@ -78,16 +77,19 @@ def check_runs(browser, folder, table):
             failures.append(f"{where}: standard error {run['stderr']!r}")
     sample = table["cases"][0]
     shown = browser.execute_async(PRESS_RUN, sample["input"])
-    if shown != {"out": sample["output"], "end": f"exit status {sample['status']}"}:
-        failures.append(f"{program}: the Run button shows {shown!r}, the table expects "
-                        f"{sample['output']!r}")
+    transcript = sample["transcript"]
+    expected = {"out": sample["output"], "typed": transcript["typed"],
+                "eof": transcript["end_of_input"], "end": f"exit status {sample['status']}"}
+    if shown != expected:
+        failures.append(f"{program}: the Run button shows {shown!r}, the harness's transcript "
+                        f"is {expected!r}")
     return failures
 
 
 def check_stop(browser, folder):
     """A run of 2^31 steps: the page answers while it runs, and Stop ends it."""
     failures = []
-    browser.open("file://" + os.path.abspath(folder) + "/prime_by_divisors.html")
+    browser.open(page(folder, "prime_by_divisors.html"))
     browser.execute("const panel = document.getElementById('run-it');"
                     "panel.querySelector('textarea').value = '2147483647\\n';"
                     "panel.querySelector('button.run').click();")
@@ -110,34 +112,19 @@ def check_stop(browser, folder):
 
 
 def main():
-    if os.environ.get("SUITE_TARGET") != "wasm":
-        print("skipped: runs with the wasm test preset (ctest --preset wasm)")
+    if not wasm_target_or_skip():
         return SKIP
-    writer, tables_json, folder = sys.argv[1:4]
-    tables = json.loads(subprocess.run([tables_json], check=True, capture_output=True,
-                                       text=True).stdout)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    # The static runs of the pages come from this build's own programs.
-    native = {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
-    subprocess.run([writer, folder, "--programs", os.environ["SUITE_BIN_DIR"]], check=True,
-                   stdout=subprocess.DEVNULL, env=native)
-
+    writer, tables_json, folder, scripts = sys.argv[1:5]
+    tables = load_tables(tables_json)
+    write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"])
     failures = []
-    browser = Browser()
-    try:
+    with browser_session() as browser:
         for table in tables:
             failures += check_runs(browser, folder, table)
         failures += check_stop(browser, folder)
-    finally:
-        browser.close()
-
-    for failure in failures:
-        print("FAIL", failure)
     runs = sum(len(cases_to_run(t)) for t in tables)
-    print(f"Run panel: {runs} runs of {len(tables)} programs in Chromium, and Stop; "
-          f"{len(failures)} failures")
-    return 1 if failures else 0
+    return report(failures, f"Run panel: {runs} runs of {len(tables)} programs in Chromium, "
+                            "and Stop")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 // Prints the case tables as JSON, for the tests written in Python: a list
-// of {program, source, cases: [{name, checks, input, output, status, slow}]}.
+// of {program, source, prompt, cases: [{name, checks, input, output,
+// status, slow, transcript}]}, where a case's transcript is how a passing
+// run of it looks at a terminal: {before, typed, end_of_input, after}.
 // Bytes that are not UTF-8 are replaced; no table has any.
 #include <nlohmann/json.hpp>
 
@@ -7,21 +9,35 @@
 #include <exception>
 
 #include "cases.hpp"
+#include "suite.hpp"
+#include "transcript.hpp"
 
 int main()
 try {
     nlohmann::json tables = nlohmann::json::array();
     for (const ProgramSource& program : suite_programs()) {
+        const ProgramCases& table = *table_of(program.name);
+        const bool reads = reads_input(table);
+        const std::string prompt = reads ? prompt_of(program.name) : "";
         nlohmann::json cases = nlohmann::json::array();
-        for (const Case& c : table_of(program.name)->cases) {
+        for (const Case& c : table.cases) {
+            Transcript shown = transcript(prompt, c.input, c.output, reads);
             cases.push_back({{"name", c.name},
                              {"checks", c.checks},
                              {"input", c.input},
                              {"output", c.output},
                              {"status", c.status},
-                             {"slow", c.slow}});
+                             {"slow", c.slow},
+                             {"transcript",
+                              {{"before", shown.before},
+                               {"typed", shown.typed},
+                               {"end_of_input", shown.end_of_input},
+                               {"after", shown.after}}}});
         }
-        tables.push_back({{"program", program.name}, {"source", program.path()}, {"cases", cases}});
+        tables.push_back({{"program", program.name},
+                          {"source", program.path()},
+                          {"prompt", prompt},
+                          {"cases", cases}});
     }
     std::string text = tables.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::printf("%s\n", text.c_str());

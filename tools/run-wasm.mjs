@@ -12,8 +12,9 @@ import fs from "node:fs";
 import path from "node:path";
 import {createRequire} from "node:module";
 
+import {runProgram} from "./gallery/web/run-program.js";
+
 const require = createRequire(import.meta.url);
-const {runProgram} = require("./gallery/run-program.js");
 
 // A pause that blocks, for a descriptor that is not ready yet.
 function pause() {
@@ -57,7 +58,8 @@ if (process.argv.length !== 3) {
   process.exit(2);
 }
 const makeProgram = require(path.resolve(process.argv[2]));
-const run = await runProgram(makeProgram, readAll(0));
+// Its output is not cut here: the runner that started this command caps it.
+const run = await runProgram(makeProgram, readAll(0), Infinity);
 writeAll(1, run.stdout);
 writeAll(2, run.stderr);
 process.exitCode = run.status;

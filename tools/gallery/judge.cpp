@@ -16,6 +16,9 @@
 //   compile_failed(request)  the report's lines and results.json of a version
 //                         that did not compile; the request is JSON:
 //                         {file, messages}
+//   transcript_html(request)  a run as the pages show it, as JSON {html}; the
+//                         request is JSON: {program, prompt, reads, input,
+//                         stdout, stderr, status}
 //
 // Bytes travel as strings of one character per byte (codes 0 to 255),
 // which JSON carries as UTF-8.
@@ -27,7 +30,9 @@
 #include "cases.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
+#include "process.hpp"
 #include "student_build.hpp"
+#include "transcript.hpp"
 
 namespace {
 
@@ -107,6 +112,19 @@ extern "C" const char* compile_failed(const char* request_text)
     return handed_back(
         {{"report", compile_failed_report(request.at("file").get<std::string>(), "")},
          {"results", compile_failed_results(request.at("messages").get<std::string>())}});
+}
+
+extern "C" const char* transcript_html(const char* request_text)
+{
+    nlohmann::json request = nlohmann::json::parse(request_text);
+    Transcript shown = transcript(bytes_of(request.at("prompt").get<std::string>()),
+                                  bytes_of(request.at("input").get<std::string>()),
+                                  bytes_of(request.at("stdout").get<std::string>()),
+                                  request.at("reads").get<bool>());
+    return handed_back(
+        {{"html", transcript_html(request.at("program").get<std::string>(), shown,
+                                  request.at("status").get<int>(),
+                                  bytes_of(request.at("stderr").get<std::string>()))}});
 }
 
 int main()

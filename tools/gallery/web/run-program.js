@@ -1,18 +1,14 @@
 // Runs a program of the suite compiled to WebAssembly by emscripten, once.
 // Its standard input is the bytes given, all there from the start and
 // ending after the last; its standard output and standard error are taken
-// byte by byte, exactly as it writes them; the promise gives both with the
-// exit status. Each run makes a fresh instance of the program.
+// byte by byte, exactly as it writes them, up to outputCap bytes each (the
+// program runs on); the promise gives both with the exit status. Each run
+// makes a fresh instance of the program.
 //
 // The page's Worker and the Node launcher (tools/run-wasm.mjs) both run
-// programs through it: a classic script, so that a page opened from disk
-// can load it too.
-"use strict";
-
-// The function is self-contained: the page hands its text to a Worker.
-function runProgram(makeProgram, input) {
-  // More output than this is not kept (the program runs on).
-  const OUTPUT_CAP = 1 << 20;
+// programs through it. The function is self-contained: the page hands its
+// text to a Worker.
+export function runProgram(makeProgram, input, outputCap) {
   return new Promise((resolve) => {
     const stdout = [];
     const stderr = [];
@@ -26,7 +22,7 @@ function runProgram(makeProgram, input) {
     };
     // The C library hands over each byte as a number (a signed char).
     const into = (bytes) => (byte) => {
-      if (byte !== null && byte !== undefined && bytes.length < OUTPUT_CAP) {
+      if (byte !== null && byte !== undefined && bytes.length < outputCap) {
         bytes.push(byte & 0xff);
       }
     };
@@ -52,8 +48,4 @@ function runProgram(makeProgram, input) {
       }
     });
   });
-}
-
-if (typeof module === "object" && module.exports) {
-  module.exports = {runProgram};
 }

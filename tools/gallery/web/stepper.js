@@ -4,9 +4,8 @@
 // its anchor, #L-12), the line that just ran more lightly ("ran"); the
 // variables in scope are listed with the changed ones marked, arrays as
 // rows of boxes with their indices; the output so far is a transcript.
-"use strict";
 
-(() => {
+export function installStepper() {
   const section = document.getElementById("step-it");
   if (!section || typeof traceData !== "object" || traceData.steps.length === 0) return;
   const steps = traceData.steps;
@@ -87,4 +86,4 @@
   });
   section.hidden = false;
   show(0);
-})();
+}

@@ -1,0 +1,31 @@
+// How a run of a command ended: what it wrote, its exit status or the
+// signal that ended it, and the limits it met. Apart from the running
+// itself (process.hpp), so that a build without processes (the gallery's
+// judge in WebAssembly) has it too.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, when the program exited
+    int signal = 0;   // the signal that ended it, or 0
+    bool timed_out = false;
+    bool output_cut = false;             // killed for writing more than the cap
+    bool ended_with_input_open = false;  // ended while the input was held open
+    bool input_ended = false;            // all the input was given, and then its end
+    double seconds = 0;                  // wall-clock time of the run
+    double cpu_seconds = 0;              // processor time it used, user and system
+    std::chrono::milliseconds timeout{0};
+
+    [[nodiscard]] bool exited() const { return signal == 0 && !timed_out && !output_cut; }
+};
+
+// The name of a signal in words, e.g. "segmentation fault" for SIGSEGV.
+std::string signal_in_words(int signal);
+
+// A description of a run's end, e.g. "exit status 1", "killed by signal 11
+// (segmentation fault)" or "still running after 5 s".
+std::string describe_end(const RunResult& run);

@@ -1,0 +1,28 @@
+// The gallery's pages: the index, and a page for every program.
+#pragma once
+
+#include <string>
+
+#include "cases.hpp"
+#include "suite.hpp"
+
+// What a program's page holds besides its lesson, source and runs.
+struct Place {
+    std::string previous;  // its neighbours in the order of the index
+    std::string next;      // (empty at the ends)
+    bool runs_here = false;    // its build for WebAssembly: a Run panel
+    bool checks_here = false;  // the compiler and the judge: a Check panel
+    bool stepped = false;      // a trace of its sample run: a stepper
+};
+
+// The whole page of a program, with its source highlighted by Pygments
+// when its path is given.
+std::string program_page(const ProgramSource& program, const ProgramCases& table,
+                         const std::string& pygmentize, const Place& place);
+
+// index.html: every program, by topic, with its one-line lesson.
+std::string index_page();
+
+// The title of a folder of programs, e.g. "Integer exercises"; throws
+// for a folder that has none.
+std::string topic_title(const std::string& folder);

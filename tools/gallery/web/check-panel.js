@@ -1,0 +1,119 @@
+// The Check panel of a program's page: the student's own version, compiled
+// in the page (compile-worker.js), run on the quick cases of the program's
+// table (wasi-run.js, a Worker a run), and judged by check's own code built
+// for WebAssembly (judge.js), so the report is the one check gives. How a
+// version is compiled and run (the flags, the time limits, the output cap)
+// is check's too, given by the judge.
+//
+// For tests and teachers: suite.check(source) gives a promise of the
+// results in the shape of check --json (exercism's results.json, version 2).
+import {fromBytes} from "./bytes.js";
+import {ask} from "./judgement.js";
+
+// A trap of WebAssembly, as the signal that ends a native program for
+// the same fault (the numbers are Linux's).
+function signalOf(trap) {
+  if (/unreachable/.test(trap)) return 6;                 // abort()
+  if (/divide by zero|integer overflow/.test(trap)) return 8;
+  return 11;                                               // memory, or the stack
+}
+
+// One run of a case, in a Worker of its own, ended at the time limit.
+function runCase(module, c, outputCap) {
+  return new Promise((resolve) => {
+    const worker = new Worker("wasi-run.js");
+    const out = {1: [], 2: []};
+    let written = 0;
+    const started = performance.now();
+    const text = (chunks) => chunks.map(fromBytes).join("");
+    const end = (how) => {
+      clearTimeout(limit);
+      worker.terminate();
+      resolve(Object.assign({stdout: text(out[1]), stderr: text(out[2]),
+                             seconds: (performance.now() - started) / 1000,
+                             timeout_ms: c.timeout_ms}, how));
+    };
+    const limit = setTimeout(() => end({timed_out: true}), c.timeout_ms);
+    worker.onmessage = (e) => {
+      if (e.data.end) {
+        end(e.data.trap ? {signal: signalOf(e.data.trap)} : {status: e.data.status});
+        return;
+      }
+      written += e.data.chunk.length;
+      out[e.data.fd].push(e.data.chunk);
+      if (written > outputCap) end({output_cut: true});
+    };
+    worker.postMessage({module, input: Uint8Array.from(c.input, (ch) => ch.charCodeAt(0) & 0xff)});
+  });
+}
+
+export function installCheckPanel(suite) {
+  const panel = document.getElementById("check-it");
+  if (!panel) return;
+  panel.hidden = false;
+  if (location.protocol === "file:") {
+    panel.querySelector(".served").hidden = false;
+    panel.querySelector("button.check").disabled = true;
+    return;
+  }
+  const program = panel.dataset.program;
+  const file = panel.dataset.file;
+  const editor = panel.querySelector("textarea");
+  const original = editor.value;
+  const progress = panel.querySelector("progress");
+  const state = panel.querySelector(".state");
+
+  // The compiler is loaded when first asked for, and kept.
+  let compiler = null;
+  function compile(source, flags) {
+    if (!compiler) compiler = new Worker("compile-worker.js", {type: "module"});
+    return new Promise((resolve) => {
+      compiler.onmessage = (e) => {
+        if (e.data.progress) {
+          const [done, total] = e.data.progress;
+          progress.hidden = false;
+          progress.max = total;
+          progress.value = done;
+          state.textContent = "loading the compiler: " + Math.round(done / 1048576) + " of " +
+            Math.round(total / 1048576) + " MB";
+          return;
+        }
+        progress.hidden = true;
+        resolve(e.data);
+      };
+      compiler.postMessage({file, source, flags});
+    });
+  }
+
+  async function check(source) {
+    const settings = await ask("check_settings", program);
+    const cases = settings.cases;
+    state.textContent = "compiling";
+    const compiled = await compile(source, settings.flags);
+    const head = "compiling " + file + "\n" + compiled.messages;
+    if (!compiled.wasm) {
+      const failed = await ask("compile_failed", {file, messages: compiled.messages});
+      return {report: head + failed.report, results: failed.results};
+    }
+    state.textContent = "running " + cases.length + " cases";
+    const wasm = await WebAssembly.compile(compiled.wasm);
+    const runs = await Promise.all(cases.map((c) => runCase(wasm, c, settings.output_cap)));
+    const judged = await ask("judge_runs", {program, runs});
+    return {report: head + judged.report, results: judged.results};
+  }
+
+  suite.check = (source) => check(source).then((checked) => checked.results);
+
+  const button = panel.querySelector("button.check");
+  button.addEventListener("click", () => {
+    button.disabled = true;
+    panel.querySelector(".report").textContent = "";
+    check(editor.value).then((checked) => {
+      state.textContent = "";
+      panel.querySelector(".report").textContent = checked.report;
+    }, (error) => {
+      state.textContent = "The check could not be made: " + error;
+    }).finally(() => { button.disabled = false; });
+  });
+  panel.querySelector("button.restore").addEventListener("click", () => { editor.value = original; });
+}

@@ -1,0 +1,25 @@
+// The suite's judgement built for WebAssembly (judge.js of the gallery,
+// made by the wasm preset from the same sources as check): loaded when a
+// panel first needs it, and kept. Its functions take and give JSON.
+
+let loaded = null;
+
+export function loadJudge() {
+  if (!loaded) {
+    loaded = new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = "judge.js";
+      script.onload = () => window.judge().then(resolve, reject);
+      script.onerror = () => reject(new Error("judge.js could not be loaded"));
+      document.head.append(script);
+    });
+  }
+  return loaded;
+}
+
+// Calls a function of the judge with a value, which goes as JSON.
+export async function ask(name, value) {
+  const judge = await loadJudge();
+  return JSON.parse(judge.ccall(name, "string", ["string"],
+                                [typeof value === "string" ? value : JSON.stringify(value)]));
+}

@@ -1,0 +1,143 @@
+// The gallery: static pages that show every program of the suite, what it
+// teaches, its source and its runs, made from the case tables.
+//
+//   gallery_writer FOLDER [--pygmentize PATH] [--scripts BUNDLE]
+//                  [--programs WASM_BIN_DIR] [--compiler DIR] [--traced DIR]
+//
+// writes FOLDER/index.html, FOLDER/NAME.html for every program and
+// FOLDER/gallery.css; the markup is in templates/, the style sheet and the
+// page scripts in web/ (GALLERY_SOURCES). The lesson of a program is the
+// opening comment of its source; its runs are its quick cases, run now
+// and checked against the table. The source is highlighted by Pygments
+// when the path of pygmentize is given. The pages need no network and no
+// server, and show all this without JavaScript. With the page scripts
+// bundled (--scripts), each page also gets:
+//   a Run panel, given the programs built for WebAssembly (the wasm
+//     preset, which builds the judge beside them);
+//   a Check panel, given also the compiler for WebAssembly (the gen/
+//     folder of @yowasp/clang);
+//   a stepper through its sample run, given the programs built -O0 -g
+//     (--traced), recorded by GDB with trace.py.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assets.hpp"
+#include "files.hpp"
+#include "pages.hpp"
+#include "parallel.hpp"
+#include "traces.hpp"
+
+namespace {
+
+// The command line: the gallery's folder and the tools it may use.
+struct Arguments {
+    std::string folder;
+    std::string pygmentize;
+    std::string scripts;
+    std::string programs_dir;
+    std::string compiler_dir;
+    std::string traced_dir;
+};
+
+std::optional<Arguments> arguments(int argc, char** argv)
+{
+    Arguments given;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        std::string* value = arg == "--pygmentize" ? &given.pygmentize
+                             : arg == "--scripts"  ? &given.scripts
+                             : arg == "--programs" ? &given.programs_dir
+                             : arg == "--compiler" ? &given.compiler_dir
+                             : arg == "--traced"   ? &given.traced_dir
+                                                   : nullptr;
+        if (value != nullptr && i + 1 < argc)
+            *value = argv[++i];
+        else if (value == nullptr && given.folder.empty() && arg.rfind("--", 0) != 0)
+            given.folder = arg;
+        else
+            return std::nullopt;
+    }
+    if (given.folder.empty())
+        return std::nullopt;
+    return given;
+}
+
+// Every program's page, several at a time (most of the time of a page is
+// Pygments or GDB starting up), each with a trace of its sample run when
+// the programs built for GDB are given: how many have one.
+std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_here,
+                        bool checks_here, bool scripted)
+{
+    const std::vector<ProgramSource>& programs = suite_programs();
+    const bool tracing = scripted && !given.traced_dir.empty();
+    if (tracing)
+        std::filesystem::create_directories(given.folder + "/traces");
+    std::vector<bool> stepped(programs.size(), false);
+    for_each_at_once(
+        programs.size(), std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
+            const ProgramCases& table = *table_of(programs[i].name);
+            std::string trace;
+            if (tracing)
+                trace = record_trace(programs[i], table.cases.front(), given.traced_dir,
+                                     given.folder + "/traces");
+            if (!trace.empty())
+                write_file(given.folder + "/traces/" + programs[i].name + ".js",
+                           "var traceData = " + trace + ";\n");
+            stepped[i] = !trace.empty();
+            Place place{i > 0 ? programs[i - 1].name : "",
+                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i],
+                        checks_here, stepped[i]};
+            write_file(given.folder + "/" + programs[i].name + ".html",
+                       program_page(programs[i], table, given.pygmentize, place));
+        });
+    return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), true));
+}
+
+void say_what_was_written(const Arguments& given, const std::vector<bool>& runs_here,
+                          bool checks_here, std::size_t stepped)
+{
+    std::printf("gallery: %zu pages in %s/", suite_programs().size() + 1, given.folder.c_str());
+    auto running = std::count(runs_here.begin(), runs_here.end(), true);
+    if (running > 0)
+        std::printf(", %zu of them run their program", static_cast<std::size_t>(running));
+    if (checks_here)
+        std::printf(", and check a student's version when served (python3 -m http.server "
+                    "--bind 127.0.0.1 8000 --directory %s)",
+                    given.folder.c_str());
+    if (!given.traced_dir.empty())
+        std::printf("; %zu with a trace of their sample run", stepped);
+    if (given.scripts.empty())
+        std::printf("; no page scripts (esbuild was not found), so no panels");
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    const std::optional<Arguments> given = arguments(argc, argv);
+    if (!given) {
+        std::fprintf(stderr, "usage: gallery_writer FOLDER [--pygmentize PATH] [--scripts BUNDLE] "
+                             "[--programs WASM_BIN_DIR] [--compiler DIR] [--traced DIR]\n");
+        return 2;
+    }
+    write_style(given->folder, given->pygmentize);
+    write_file(given->folder + "/index.html", index_page());
+
+    const bool scripted = write_scripts(given->folder, given->scripts, given->programs_dir);
+    std::vector<bool> runs_here = write_programs(given->folder, scripted ? given->programs_dir : "");
+    const bool checks_here =
+        scripted && write_checker(given->folder, given->compiler_dir, given->programs_dir);
+    std::size_t stepped = write_pages(*given, runs_here, checks_here, scripted);
+    say_what_was_written(*given, runs_here, checks_here, stepped);
+    return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "gallery: %s\n", e.what());
+    return 1;
+}
