@@ -78,11 +78,12 @@ export function installRunPanel(suite) {
     stopButton.onclick = () => { stoppedBy = "you"; run.stop(); };
     run.done.then(async (ended) => {
       clearInterval(ticker);
-      runButton.disabled = false;
       stopButton.disabled = true;
       if (ended) {
         state.textContent = "";
-        await show(input, ended);
+        await show(input, ended).catch((error) => {
+          state.textContent = "The run could not be shown: " + error;
+        });
       } else {
         result.replaceChildren();
         state.textContent = stoppedBy === "you"
@@ -90,6 +91,7 @@ export function installRunPanel(suite) {
           : "Stopped after " + timeLimit / 1000 + " s: the program was still running " +
             "(a loop that does not end, or one that takes very long). Its output is not shown.";
       }
+      runButton.disabled = false;
     });
   });
   panel.hidden = false;
