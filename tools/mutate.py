@@ -32,15 +32,15 @@ MUTANTS = [
      "if (actual.empty())", "if (actual.empty() && expected.empty())", "quick", False),
     ("caret_one_column_right", "harness/visible_text.cpp",
      "std::string(2 + 16 + caret, ' ')", "std::string(2 + 16 + caret + 1, ' ')", "quick", False),
-    ("typed_input_lost", "tools/gallery/gallery.cpp",
+    ("typed_input_lost", "harness/transcript.cpp",
      'html += "<kbd>" + terminal_text(shown.typed) + "</kbd>";', "html += \"<kbd></kbd>\";", "quick", False),
     ("typed_input_before_prompt", "harness/transcript.cpp",
      "return {std::string(prompt), std::string(input),", "return {\"\", std::string(input) + std::string(prompt),",
      "quick", False),
-    ("blanks_not_wrapped", "tools/gallery/gallery.cpp", "if (ch == ' ') {", "if (ch == '\\x01') {", "quick", False),
+    ("blanks_not_wrapped", "harness/transcript.cpp", "if (ch == ' ') {", "if (ch == '\\x01') {", "quick", False),
     ("slow_inverted", "tools/check/check.cpp", "if (options.slow && !slow.empty()) {",
      "if (!options.slow && !slow.empty()) {", "quick", False),
-    ("slow_case_gets_the_smaller_limit", "tools/check/report.cpp",
+    ("slow_case_gets_the_smaller_limit", "tools/check/runs.cpp",
      "std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c))",
      "std::min<std::chrono::milliseconds>(run_options.timeout, time_limit(c))",
      "quick", False),
@@ -82,7 +82,7 @@ MUTANTS = [
      "quick", False),
     ("output_not_a_terminal", "harness/suite.cpp", "options.standard_output = StandardOutput::terminal;",
      "options.standard_output = StandardOutput::captured;", "quick", False),
-    ("signal_named_wrongly", "harness/process.cpp", 'return "segmentation fault: memory',
+    ("signal_named_wrongly", "harness/run_end.cpp", 'return "segmentation fault: memory',
      'return "bus error: memory', "quick", False),
     ("status_1_with_output_kept", "harness/suite.cpp", "if (run.status == 1 && run.out != prompt)",
      "if (run.status == 1 && run.out.size() < prompt.size())", "quick", False),
@@ -95,11 +95,11 @@ MUTANTS = [
     ("check_windows_line_ends_kept", "tools/check/check.cpp", "every_run.windows_line_ends = true;", "",
      "mingw-x64", False),
     # check.
-    ("repeats_grouped_across_kinds", "tools/check/report.cpp",
+    ("repeats_grouped_across_kinds", "tools/check/outcomes.cpp",
      'return o.verdict.kind + "\\n" + difference.substr', 'return difference.substr', "quick", False),
-    ("verbose_ignored", "tools/check/report.cpp", "if (verbose)\n            continue;",
+    ("verbose_ignored", "tools/check/outcomes.cpp", "if (verbose)\n            continue;",
      "if (verbose && false)\n            continue;", "quick", False),
-    ("failure_exits_0", "tools/check/check.cpp", "return failures == 0 ? 0 : 1;", "return 0;", "quick", False),
+    ("failure_exits_0", "tools/check/check.cpp", "return failed() == 0 ? 0 : 1;", "return 0;", "quick", False),
     ("compile_error_exits_1", "tools/check/check.cpp", "    if (!submission)\n        return 2;",
      "    if (!submission)\n        return 1;", "quick", False),
     ("no_sanitizer_run", "tools/check/check.cpp", "if (failed() == 0 && submission->source",
@@ -112,20 +112,31 @@ MUTANTS = [
      "quick", False),
     ("closest_names_by_edits_only", "tools/check/submission.cpp", "ranked.emplace_back(holds ? 0 : 1 +",
      "ranked.emplace_back(holds && false ? 0 : 1 +", "quick", False),
-    ("c_compiled_as_cpp", "tools/check/submission.cpp", 'compiler, "-x", c ? "c" : "c++", c ? "-std=c17"',
-     'compiler, "-x", "c++", c ? "-std=c++20"', "quick", False),
-    ("json_output_not_cut", "tools/check/report.cpp", "constexpr std::size_t most = 500;",
+    ("c_compiled_as_cpp", "tools/check/submission.cpp", '{compiler, "-x", c ? "c" : "c++"};',
+     '{compiler, "-x", "c++"};', "quick", False),
+    ("json_output_not_cut", "tools/check/outcomes.cpp", "constexpr std::size_t most = 500;",
      "constexpr std::size_t most = 5000;", "quick", False),
-    ("json_crash_is_a_fail", "tools/check/report.cpp", "bool error = run.timed_out || run.output_cut || run.signal != 0;",
+    ("json_crash_is_a_fail", "tools/check/outcomes.cpp", "bool error = run.timed_out || run.output_cut || run.signal != 0;",
      "bool error = run.timed_out || run.output_cut;", "quick", False),
-    ("json_paths_kept", "tools/check/report.cpp", "run.err = without_prefixes(run.err, machine_paths);", "",
+    ("json_paths_kept", "tools/check/runs.cpp", "run.err = without_prefixes(run.err, machine_paths);", "",
      "quick", False),
     ("ctrl_c_leaves_the_program", "tools/check/check.cpp", "        kill_running_commands();\n", "", "quick", False),
     # The gallery.
-    ("stderr_never_shown", "tools/gallery/gallery.cpp", "if (!run.err.empty()) {", "if (false) {", "quick", False),
+    ("stderr_never_shown", "harness/transcript.cpp", "if (!err.empty()) {", "if (false) {", "quick", False),
     ("end_of_input_unmarked", "harness/transcript.cpp", 'input.back() == \'\\n\' ? "" : "[end of input]"',
      '""', "quick", False),
-    ("ampersand_not_escaped", "tools/gallery/gallery.cpp", 'html += "&amp;";', 'html += "&";', "quick", False),
+    ("ampersand_not_escaped", "harness/transcript.cpp", 'html += "&amp;";', 'html += "&";', "quick", False),
+    # This round's pieces: the flags of a student's build, the templates,
+    # the compile failure.
+    ("finite_loops_assumed", "harness/student_build.hpp", '"-fno-finite-loops"', '"-ffinite-loops"',
+     "quick", False),
+    ("template_field_not_escaped", "tools/gallery/template.cpp",
+     "html += html_escaped(field(tag, scope));", "html += field(tag, scope);", "quick", False),
+    ("template_section_always_shown", "tools/gallery/template.cpp",
+     "return *flag == (kind == '#') ? filled(inside, scope) : \"\";", "return filled(inside, scope);",
+     "quick", False),
+    ("compile_failure_is_a_fail", "tools/check/outcomes.cpp", '{"status", "error"}, {"message", messages}',
+     '{"status", "fail"}, {"message", messages}', "quick", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",
@@ -162,16 +173,26 @@ def kill_left_over():
             os.kill(int(pid), signal.SIGKILL)
 
 
+def stale(mutant, tree):
+    """Why a mutant cannot be applied to the tree (its text does not stand
+    exactly once in its file), or None."""
+    name, path, old = mutant[:3]
+    full = os.path.join(tree, path)
+    if not os.path.exists(full):
+        return f"{name}: there is no file {path}"
+    with open(full, encoding="utf-8") as f:
+        count = f.read().count(old)
+    return None if count == 1 else f"{name}: the text to change stands {count} times in {path}"
+
+
 def apply(mutant, restore=False):
     name, path, old, new = mutant[:4]
-    full = os.path.join(TREE, path)
-    with open(full, encoding="utf-8") as f:
-        text = f.read()
     if restore:
         subprocess.run(["git", "checkout", "--", path], cwd=TREE, check=True)
         return
-    if text.count(old) != 1:
-        raise SystemExit(f"{name}: the text to change stands {text.count(old)} times in {path}")
+    full = os.path.join(TREE, path)
+    with open(full, encoding="utf-8") as f:
+        text = f.read()
     with open(full, "w", encoding="utf-8") as f:
         f.write(text.replace(old, new))
 
@@ -185,12 +206,18 @@ def main():
                          check=True).stdout.strip()
     os.chdir(top)
     chosen = [m for m in MUTANTS if not args.only or m[0] in args.only]
-
-    subprocess.run(["rm", "-rf", TREE], check=True)
-    subprocess.run(["git", "clone", "-q", ".", TREE], check=True)
-    for mutant in chosen:
-        apply(mutant)
-        apply(mutant, restore=True)
+    names = [m[0] for m in MUTANTS]
+    problems = [f"{name}: named twice" for name in sorted(set(names)) if names.count(name) > 1]
+    # --list checks the working tree, so that a change that moves a
+    # mutant's text fails the static checks; a campaign, the clone of the
+    # committed tree it changes.
+    if not args.list:
+        subprocess.run(["rm", "-rf", TREE], check=True)
+        subprocess.run(["git", "clone", "-q", ".", TREE], check=True)
+    problems += [p for p in (stale(m, "." if args.list else TREE) for m in chosen) if p]
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
     if args.list:
         for m in chosen:
             print(f"{m[0]}: {m[1]}{' (equivalent)' if m[5] else ''}{'' if m[4] == 'quick' else ' [' + m[4] + ']'}")
