@@ -50,4 +50,3 @@ bool reads_input(const ProgramCases& table);
 // How long a case may run: a few seconds, and what the slow ones need
 // (about 4 s at -O2, more under a sanitizer or without optimisation).
 std::chrono::seconds time_limit(const Case& c);
-

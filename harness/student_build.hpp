@@ -14,8 +14,12 @@
 // compiler's optimiser and hang under the other's.
 inline std::vector<std::string> student_flags(bool c)
 {
-    return {c ? "-std=c17" : "-std=c++20", "-O2",           "-Wall",
-            "-Wextra",                     "-ffp-contract=off", "-fno-finite-loops"};
+    return {c ? "-std=c17" : "-std=c++20",
+            "-O2",
+            "-Wall",
+            "-Wextra",
+            "-ffp-contract=off",
+            "-fno-finite-loops"};
 }
 
 // Added for the second build of a version that passed, which finds
@@ -25,4 +29,3 @@ inline std::vector<std::string> sanitizer_flags()
     return {"-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all",
             "-fno-omit-frame-pointer"};
 }
-

@@ -135,8 +135,9 @@ MUTANTS = [
     ("template_section_always_shown", "tools/gallery/template.cpp",
      "return *flag == (kind == '#') ? filled(inside, scope) : \"\";", "return filled(inside, scope);",
      "quick", False),
-    ("compile_failure_is_a_fail", "tools/check/outcomes.cpp", '{"status", "error"}, {"message", messages}',
-     '{"status", "fail"}, {"message", messages}', "quick", False),
+    ("compile_failure_is_a_fail", "tools/check/outcomes.cpp",
+     '{"status", "error"},\n            {"message", messages},',
+     '{"status", "fail"},\n            {"message", messages},', "quick", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",

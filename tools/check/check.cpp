@@ -196,7 +196,8 @@ int check(const Options& options, const fs::path& folder)
     print_report(outcomes_report(outcomes, options.verbose));
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
-        std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options, AtOnce::one_a_core);
+        std::vector<Outcome> more =
+            run_cases(slow, submission->command, every_run, options, AtOnce::one_a_core);
         hold_if_stopped();
         print_report(outcomes_report(more, options.verbose));
         outcomes.insert(outcomes.end(), more.begin(), more.end());

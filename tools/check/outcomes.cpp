@@ -136,5 +136,8 @@ std::string compile_failed_report(const std::string& file, const std::string& hi
 
 nlohmann::json compile_failed_results(const std::string& messages)
 {
-    return {{"version", 2}, {"status", "error"}, {"message", messages}, {"tests", nlohmann::json::array()}};
+    return {{"version", 2},
+            {"status", "error"},
+            {"message", messages},
+            {"tests", nlohmann::json::array()}};
 }

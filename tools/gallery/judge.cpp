@@ -74,8 +74,9 @@ extern "C" const char* check_settings(const char* program)
                          {"input", c->input},
                          {"timeout_ms", static_cast<long long>(Options{}.timeout * 1000)}});
     }
-    return handed_back(
-        {{"flags", student_flags(false)}, {"output_cap", RunOptions{}.output_cap}, {"cases", cases}});
+    return handed_back({{"flags", student_flags(false)},
+                        {"output_cap", RunOptions{}.output_cap},
+                        {"cases", cases}});
 }
 
 extern "C" const char* judge_runs(const char* request_text)

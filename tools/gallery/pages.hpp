@@ -8,8 +8,8 @@
 
 // What a program's page holds besides its lesson, source and runs.
 struct Place {
-    std::string previous;  // its neighbours in the order of the index
-    std::string next;      // (empty at the ends)
+    std::string previous;      // its neighbours in the order of the index
+    std::string next;          // (empty at the ends)
     bool runs_here = false;    // its build for WebAssembly: a Run panel
     bool checks_here = false;  // the compiler and the judge: a Check panel
     bool stepped = false;      // a trace of its sample run: a stepper

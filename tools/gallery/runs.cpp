@@ -23,11 +23,12 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
                                  verdict.details);
     }
     Transcript shown = transcript(prompt, c.input, run.out, reads);
-    return fill("run", {{{"case", c.name},
-                         {"checks", c.checks},
-                         {"transcript", transcript_html(table.program, shown, run.status, run.err)}},
-                        {{"sample", sample}},
-                        {}});
+    return fill("run",
+                {{{"case", c.name},
+                  {"checks", c.checks},
+                  {"transcript", transcript_html(table.program, shown, run.status, run.err)}},
+                 {{"sample", sample}},
+                 {}});
 }
 
 }  // namespace

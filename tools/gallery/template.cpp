@@ -102,8 +102,8 @@ std::string fill(std::string_view name, const Fields& fields)
         std::lock_guard<std::mutex> lock(reading);
         auto found = templates.find(name);
         if (found == templates.end()) {
-            std::string path = std::string(GALLERY_SOURCES) + "/templates/" + std::string(name) +
-                               ".html";
+            std::string path =
+                std::string(GALLERY_SOURCES) + "/templates/" + std::string(name) + ".html";
             found = templates.emplace(std::string(name), read_file(path)).first;
         }
         text = &found->second;

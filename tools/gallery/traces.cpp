@@ -5,8 +5,8 @@
 
 #include "files.hpp"
 
-std::string record_trace(const ProgramSource& program, const Case& c,
-                         const std::string& traced_dir, const std::string& folder)
+std::string record_trace(const ProgramSource& program, const Case& c, const std::string& traced_dir,
+                         const std::string& folder)
 {
     const std::string base = folder + "/" + program.name;
     write_file(base + ".input", c.input);

@@ -10,5 +10,5 @@
 // The JSON of the steps of the program's run on the case's input, or
 // empty when GDB failed (which it reports). The files of the recording
 // are made in folder and removed after it.
-std::string record_trace(const ProgramSource& program, const Case& c,
-                         const std::string& traced_dir, const std::string& folder);
+std::string record_trace(const ProgramSource& program, const Case& c, const std::string& traced_dir,
+                         const std::string& folder);

@@ -79,23 +79,23 @@ std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_he
     if (tracing)
         std::filesystem::create_directories(given.folder + "/traces");
     std::vector<bool> stepped(programs.size(), false);
-    for_each_at_once(
-        programs.size(), std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
-            const ProgramCases& table = *table_of(programs[i].name);
-            std::string trace;
-            if (tracing)
-                trace = record_trace(programs[i], table.cases.front(), given.traced_dir,
-                                     given.folder + "/traces");
-            if (!trace.empty())
-                write_file(given.folder + "/traces/" + programs[i].name + ".js",
-                           "var traceData = " + trace + ";\n");
-            stepped[i] = !trace.empty();
-            Place place{i > 0 ? programs[i - 1].name : "",
-                        i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i],
-                        checks_here, stepped[i]};
-            write_file(given.folder + "/" + programs[i].name + ".html",
-                       program_page(programs[i], table, given.pygmentize, place));
-        });
+    for_each_at_once(programs.size(), std::max(2U, std::thread::hardware_concurrency()),
+                     [&](std::size_t i) {
+                         const ProgramCases& table = *table_of(programs[i].name);
+                         std::string trace;
+                         if (tracing)
+                             trace = record_trace(programs[i], table.cases.front(),
+                                                  given.traced_dir, given.folder + "/traces");
+                         if (!trace.empty())
+                             write_file(given.folder + "/traces/" + programs[i].name + ".js",
+                                        "var traceData = " + trace + ";\n");
+                         stepped[i] = !trace.empty();
+                         Place place{i > 0 ? programs[i - 1].name : "",
+                                     i + 1 < programs.size() ? programs[i + 1].name : "",
+                                     runs_here[i], checks_here, stepped[i]};
+                         write_file(given.folder + "/" + programs[i].name + ".html",
+                                    program_page(programs[i], table, given.pygmentize, place));
+                     });
     return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), true));
 }
 
@@ -131,7 +131,8 @@ try {
     write_file(given->folder + "/index.html", index_page());
 
     const bool scripted = write_scripts(given->folder, given->scripts, given->programs_dir);
-    std::vector<bool> runs_here = write_programs(given->folder, scripted ? given->programs_dir : "");
+    std::vector<bool> runs_here =
+        write_programs(given->folder, scripted ? given->programs_dir : "");
     const bool checks_here =
         scripted && write_checker(given->folder, given->compiler_dir, given->programs_dir);
     std::size_t stepped = write_pages(*given, runs_here, checks_here, scripted);
