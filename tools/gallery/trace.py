@@ -2,7 +2,7 @@
 line, for the gallery's stepper. Run by the gallery writer (one program on one
 input):
 
-  gdb -batch -nx -x tools/trace.py --args PROGRAM
+  gdb -batch -nx -x tools/gallery/trace.py --args PROGRAM
 
 with the environment TRACE_SOURCE (the program's source file), TRACE_INPUT
 (a file with its standard input), TRACE_OUTPUT (a file for its standard
