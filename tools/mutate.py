@@ -138,6 +138,11 @@ MUTANTS = [
     ("compile_failure_is_a_fail", "tools/check/outcomes.cpp",
      '{"status", "error"},\n            {"message", messages},',
      '{"status", "fail"},\n            {"message", messages},', "quick", False),
+    # The demonstration and the fuzz campaign's replay.
+    ("demo_prompt_left_out", "tools/demo.cpp", 'std::string text = shown.before + shown.typed + shown.after;',
+     'std::string text = shown.typed + shown.after;', "quick", False),
+    ("replay_long_loop_broken", "tools/fuzz_corpus.cpp", "            long_loops++;\n            continue;",
+     "            long_loops++;", "quick", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",
