@@ -1,0 +1,75 @@
+// The process layer's limits, each on both streams where it has two, and
+// with values that are not whole seconds: how the run ended, what was kept
+// and how the end is said in words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "named_rows.hpp"
+#include "process.hpp"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Limit : rows::Named {
+    std::string script;  // run by sh -c
+    milliseconds timeout;
+    std::size_t output_cap;
+    std::string input;
+    // How the run must end.
+    bool timed_out;
+    bool output_cut;
+    std::string described;  // describe_end of the run
+    std::size_t out_size;   // bytes kept of standard output
+    std::size_t err_size;   // and of standard error
+};
+
+constexpr std::size_t big = std::size_t{1} << 20;
+
+// clang-format off
+const Limit limits[] = {
+    {{"timeout_of_half_a_second"}, "sleep 5", milliseconds(500), big, "",
+     true, false, "still running after 0.5 s", 0, 0},
+    {{"timeout_of_a_second_and_a_half"}, "echo start; sleep 5", milliseconds(1500), big, "",
+     true, false, "still running after 1.5 s", 6, 0},
+    {{"timeout_keeps_standard_error"}, "echo oops >&2; sleep 5", milliseconds(300), big, "",
+     true, false, "still running after 0.3 s", 0, 5},
+    {{"cap_on_standard_output"}, "while :; do echo yyyyyyyyy; done", milliseconds(10000), 1000, "",
+     false, true, "killed after writing more than the cap on output", 1000, 0},
+    {{"cap_on_standard_error"}, "while :; do echo yyyyyyyyy >&2; done", milliseconds(10000), 1000,
+     "", false, true, "killed after writing more than the cap on output", 0, 1000},
+    {{"exactly_the_cap_is_kept_whole"}, "head -c 1000 /dev/zero", milliseconds(10000), 1000, "",
+     false, false, "exit status 0", 1000, 0},
+    {{"one_byte_over_the_cap_is_cut"}, "head -c 1001 /dev/zero; sleep 5", milliseconds(10000), 1000,
+     "", false, true, "killed after writing more than the cap on output", 1000, 0},
+    {{"input_given_whole"}, "cat; exit 3", milliseconds(10000), big,
+     "line\n", false, false, "exit status 3", 5, 0},
+    {{"signal_named"}, "kill -SEGV $$", milliseconds(10000), big, "",
+     false, false, "killed by signal 11 (segmentation fault: memory that is not the program's was "
+     "used)", 0, 0},
+};
+// clang-format on
+
+class ProcessLimit : public testing::TestWithParam<Limit> {};
+
+TEST_P(ProcessLimit, EndsTheRunAsSaid)
+{
+    const Limit& row = GetParam();
+    RunOptions options;
+    options.timeout = row.timeout;
+    options.output_cap = row.output_cap;
+    RunResult run = run_command({"sh", "-c", row.script}, row.input, options);
+    EXPECT_EQ(run.timed_out, row.timed_out);
+    EXPECT_EQ(run.output_cut, row.output_cut);
+    EXPECT_EQ(describe_end(run), row.described);
+    EXPECT_EQ(run.out.size(), row.out_size) << run.out.substr(0, 200);
+    EXPECT_EQ(run.err.size(), row.err_size) << run.err.substr(0, 200);
+    // A run is stopped at its limit, not long after it.
+    EXPECT_LT(run.seconds, std::chrono::duration<double>(row.timeout).count() + 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProcessLimit, testing::ValuesIn(limits), rows::name_of<Limit>);
+
+}  // namespace
