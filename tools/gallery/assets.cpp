@@ -57,8 +57,10 @@ std::vector<bool> write_programs(const std::string& folder, const std::string& p
 {
     const std::vector<ProgramSource>& programs = suite_programs();
     std::vector<bool> runs_here(programs.size(), false);
-    if (programs_dir.empty())
+    if (programs_dir.empty() || !fs::exists(programs_dir + "/judge.js"))
         return runs_here;
+    fs::copy_file(programs_dir + "/judge.js", folder + "/judge.js",
+                  fs::copy_options::overwrite_existing);
     fs::create_directories(folder + "/programs");
     for (std::size_t i = 0; i < programs.size(); i++) {
         std::string built = programs_dir + "/" + programs[i].name + ".js";
@@ -86,14 +88,10 @@ bool write_checker(const std::string& folder, const std::string& compiler_dir,
     return true;
 }
 
-bool write_scripts(const std::string& folder, const std::string& bundle,
-                   const std::string& programs_dir)
+bool write_scripts(const std::string& folder, const std::string& bundle)
 {
     if (bundle.empty() || !fs::exists(bundle))
         return false;
     fs::copy_file(bundle, folder + "/gallery.js", fs::copy_options::overwrite_existing);
-    if (!programs_dir.empty() && fs::exists(programs_dir + "/judge.js"))
-        fs::copy_file(programs_dir + "/judge.js", folder + "/judge.js",
-                      fs::copy_options::overwrite_existing);
     return true;
 }

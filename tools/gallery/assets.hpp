@@ -10,16 +10,16 @@
 void write_style(const std::string& folder, const std::string& pygmentize);
 
 // programs/NAME.js for every program built for WebAssembly in
-// programs_dir (none when it is empty): which pages run their program.
+// programs_dir, and the judge built beside them (judge.js), which shows
+// their runs: which pages run their program (none without the judge, or
+// when programs_dir is empty).
 std::vector<bool> write_programs(const std::string& folder, const std::string& programs_dir);
 
-// The compiler (the gen/ folder of @yowasp/clang) and the judge built for
-// WebAssembly (programs_dir/judge.js), with the Workers that use them:
-// whether the pages can check a student's version.
+// The compiler (the gen/ folder of @yowasp/clang) and the Workers that
+// compile and run a student's version: whether the pages can check one
+// (they need the judge too).
 bool write_checker(const std::string& folder, const std::string& compiler_dir,
                    const std::string& programs_dir);
 
-// gallery.js, the bundle of the page scripts, and the judge they use to
-// show a run (programs_dir/judge.js): whether the pages have scripts.
-bool write_scripts(const std::string& folder, const std::string& bundle,
-                   const std::string& programs_dir);
+// gallery.js, the bundle of the page scripts: whether the pages have scripts.
+bool write_scripts(const std::string& folder, const std::string& bundle);

@@ -68,35 +68,43 @@ std::optional<Arguments> arguments(int argc, char** argv)
     return given;
 }
 
+// The page of the i-th program, with a trace of its sample run when the
+// programs built for GDB are given: whether it has one.
+bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& runs_here,
+                bool checks_here, bool tracing)
+{
+    const std::vector<ProgramSource>& programs = suite_programs();
+    const ProgramSource& program = programs[i];
+    const ProgramCases& table = *table_of(program.name);
+    std::string trace;
+    if (tracing)
+        trace =
+            record_trace(program, table.cases.front(), given.traced_dir, given.folder + "/traces");
+    if (!trace.empty())
+        write_file(given.folder + "/traces/" + program.name + ".js",
+                   "var traceData = " + trace + ";\n");
+    Place place{i > 0 ? programs[i - 1].name : "",
+                i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i], checks_here,
+                !trace.empty()};
+    write_file(given.folder + "/" + program.name + ".html",
+               program_page(program, table, given.pygmentize, place));
+    return !trace.empty();
+}
+
 // Every program's page, several at a time (most of the time of a page is
-// Pygments or GDB starting up), each with a trace of its sample run when
-// the programs built for GDB are given: how many have one.
+// Pygments or GDB starting up): how many have a trace.
 std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_here,
                         bool checks_here, bool scripted)
 {
-    const std::vector<ProgramSource>& programs = suite_programs();
+    const std::size_t count = suite_programs().size();
     const bool tracing = scripted && !given.traced_dir.empty();
     if (tracing)
         std::filesystem::create_directories(given.folder + "/traces");
-    std::vector<bool> stepped(programs.size(), false);
-    for_each_at_once(programs.size(), std::max(2U, std::thread::hardware_concurrency()),
-                     [&](std::size_t i) {
-                         const ProgramCases& table = *table_of(programs[i].name);
-                         std::string trace;
-                         if (tracing)
-                             trace = record_trace(programs[i], table.cases.front(),
-                                                  given.traced_dir, given.folder + "/traces");
-                         if (!trace.empty())
-                             write_file(given.folder + "/traces/" + programs[i].name + ".js",
-                                        "var traceData = " + trace + ";\n");
-                         stepped[i] = !trace.empty();
-                         Place place{i > 0 ? programs[i - 1].name : "",
-                                     i + 1 < programs.size() ? programs[i + 1].name : "",
-                                     runs_here[i], checks_here, stepped[i]};
-                         write_file(given.folder + "/" + programs[i].name + ".html",
-                                    program_page(programs[i], table, given.pygmentize, place));
-                     });
-    return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), true));
+    std::vector<char> stepped(count, 0);
+    for_each_at_once(count, std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
+        stepped[i] = write_page(given, i, runs_here, checks_here, tracing) ? 1 : 0;
+    });
+    return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), 1));
 }
 
 void say_what_was_written(const Arguments& given, const std::vector<bool>& runs_here,
@@ -113,7 +121,7 @@ void say_what_was_written(const Arguments& given, const std::vector<bool>& runs_
     if (!given.traced_dir.empty())
         std::printf("; %zu with a trace of their sample run", stepped);
     if (given.scripts.empty())
-        std::printf("; no page scripts (esbuild was not found), so no panels");
+        std::printf("; no page scripts given (--scripts), so no panels");
     std::printf("\n");
 }
 
@@ -130,7 +138,7 @@ try {
     write_style(given->folder, given->pygmentize);
     write_file(given->folder + "/index.html", index_page());
 
-    const bool scripted = write_scripts(given->folder, given->scripts, given->programs_dir);
+    const bool scripted = write_scripts(given->folder, given->scripts);
     std::vector<bool> runs_here =
         write_programs(given->folder, scripted ? given->programs_dir : "");
     const bool checks_here =
