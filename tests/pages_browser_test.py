@@ -29,6 +29,7 @@ A page that does not load, or misses a case, fails the test. The layout
 
 usage: pages_browser_test.py WRITER TABLES_JSON OUTPUT_DIR [PYGMENTIZE]
 """
+import concurrent.futures
 import filecmp
 import os
 import shutil
@@ -253,18 +254,9 @@ def page_wrong(browser, folder, tables, i, pygmentize):
     return failures
 
 
-def main():
-    writer, tables_json, folder = sys.argv[1:4]
-    pygmentize = sys.argv[4] if len(sys.argv) > 4 else ""
-    tables = load_tables(tables_json)
-    options = ["--pygmentize", pygmentize] if pygmentize else []
-    write_gallery(writer, folder, *options)
+def desktop_wrong(folder, tables, pygmentize):
+    """The index and every page at desktop width."""
     failures = []
-    if not pygmentize:
-        # The writer's own work is the same with Pygments or without: one
-        # of the two tests is enough to see that two writes agree.
-        failures += written_twice_wrong(writer, folder, options)
-
     with browser_session() as browser:
         index = read(browser, page(folder, "index.html"))
         failures += [f"index.html: no link to {t['program']}" for t in tables
@@ -273,8 +265,27 @@ def main():
             failures += page_wrong(browser, folder, tables, i, pygmentize)
         if pygmentize:
             failures += linked_line_wrong(browser, folder)
-    if pygmentize:
-        failures += phone_layout_wrong(folder, tables)
+    return failures
+
+
+def main():
+    writer, tables_json, folder = sys.argv[1:4]
+    pygmentize = sys.argv[4] if len(sys.argv) > 4 else ""
+    tables = load_tables(tables_json)
+    options = ["--pygmentize", pygmentize] if pygmentize else []
+    write_gallery(writer, folder, *options)
+    # What is read of the gallery is read side by side: its pages at a
+    # desktop's width and at a phone's, and (with plain sources) a second
+    # write, which must be the same bytes.
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        parts = [pool.submit(desktop_wrong, folder, tables, pygmentize)]
+        if pygmentize:
+            parts.append(pool.submit(phone_layout_wrong, folder, tables))
+        else:
+            # The writer's own work is the same with Pygments or without: one
+            # of the two tests is enough to see that two writes agree.
+            parts.append(pool.submit(written_twice_wrong, writer, folder, options))
+        failures = [failure for part in parts for failure in part.result()]
 
     cases = sum(1 for t in tables for c in t["cases"] if not c["slow"])
     return report(failures, f"gallery ({'Pygments' if pygmentize else 'plain sources'}): "
