@@ -12,7 +12,10 @@ then checks:
     the whole output, Back to the start the first step, and an arrow key
     moves one step.
 
-usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR
+With --two, only array_sort and short_circuit are recorded and checked
+(the everyday run's part; the whole run records all 28).
+
+usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR [--two]
 """
 import json
 import os
@@ -142,8 +145,17 @@ def steps_wrong(folder, tables, traced):
 def main():
     writer, tables_json, folder, scripts, traced = sys.argv[1:6]
     tables = load_tables(tables_json)
-    write_gallery(writer, folder, "--scripts", scripts, "--traced", traced)
-    return report(steps_wrong(folder, tables, traced), f"stepper: {len(tables)} traces")
+    with tempfile.TemporaryDirectory(prefix="traced-") as chosen:
+        if "--two" in sys.argv[6:]:
+            # The everyday run's part: the two programs whose traces the
+            # checks above look into, recorded from a folder of their own.
+            tables = [t for t in tables if t["program"] in ("array_sort", "short_circuit")]
+            for table in tables:
+                os.symlink(os.path.join(traced, table["program"]),
+                           os.path.join(chosen, table["program"]))
+            traced = chosen
+        write_gallery(writer, folder, "--scripts", scripts, "--traced", traced)
+        return report(steps_wrong(folder, tables, traced), f"stepper: {len(tables)} traces")
 
 
 if __name__ == "__main__":
