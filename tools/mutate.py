@@ -150,6 +150,8 @@ MUTANTS = [
 ]
 
 TREE = "build/mutate/tree"
+# The tests that take longest: run after the others.
+LONG_TESTS = "gallery_|Agree|Robustness"
 
 
 def run(command, cwd, log):
@@ -244,7 +246,11 @@ def main():
         start = time.time()
         apply(mutant)
         built = run(["cmake", "--build", "--preset", "dev"], TREE, log)
-        passed = built and run(["ctest", "--preset", preset, "--stop-on-failure"], TREE, log)
+        # The quick tests first, the long ones only for a mutant that
+        # passes them all: most mutants are killed within seconds.
+        passed = built and all(
+            run(["ctest", "--preset", preset, "--stop-on-failure", part, LONG_TESTS], TREE, log)
+            for part in ("-E", "-R"))
         apply(mutant, restore=True)
         kill_left_over()
         verdict = "survived" if passed else ("killed (build)" if not built else "killed")
