@@ -249,7 +249,8 @@ def main():
         # The quick tests first, the long ones only for a mutant that
         # passes them all: most mutants are killed within seconds.
         passed = built and all(
-            run(["ctest", "--preset", preset, "--stop-on-failure", part, LONG_TESTS], TREE, log)
+            run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore", part,
+                 LONG_TESTS], TREE, log)
             for part in ("-E", "-R"))
         apply(mutant, restore=True)
         kill_left_over()
