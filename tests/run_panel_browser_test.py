@@ -9,6 +9,8 @@ disk (file://) in headless Chromium:
     (all of them where there are fewer), gives the table's exact bytes,
     exit status, and standard error exactly when the case expects a
     failure;
+  - a program that reads has a box for its input, one that reads nothing
+    has none;
   - the Run button shows the sample's run as the harness's transcript of
     the case sets it out: the program's text, the typed input, where the
     input ended, the exit status;
@@ -37,7 +39,9 @@ wait();
 PRESS_RUN = """
 const [input, done] = arguments;
 const panel = document.getElementById('run-it');
-panel.querySelector('textarea').value = input;
+const box = panel.querySelector('textarea');
+if (box) box.value = input;
+else if (input) { done({error: 'no box for the input'}); return; }
 panel.querySelector('button.run').click();
 const wait = () => {
   if (!panel.querySelector('button.run').disabled) {
@@ -75,6 +79,10 @@ def check_runs(browser, folder, table):
                             f"status {case['status']}")
         if (run["stderr"] != "") != (case["status"] != 0):
             failures.append(f"{where}: standard error {run['stderr']!r}")
+    reads = any(case["input"] for case in table["cases"])
+    if browser.execute("return document.querySelector('#run-it textarea') !== null") != reads:
+        failures.append(f"{program}: " + ("no box for its input" if reads else
+                                          "a box for input, though it reads nothing"))
     sample = table["cases"][0]
     shown = browser.execute_async(PRESS_RUN, sample["input"])
     transcript = sample["transcript"]

@@ -59,7 +59,9 @@ export function installRunPanel(suite) {
 
   runButton.addEventListener("click", () => {
     // What the student typed, as the bytes of its UTF-8.
-    const input = fromBytes(new TextEncoder().encode(panel.querySelector("textarea").value));
+    // A program that reads nothing has no box for its input.
+    const box = panel.querySelector("textarea");
+    const input = fromBytes(new TextEncoder().encode(box ? box.value : ""));
     const started = Date.now();
     const run = start(program, toBytes(input), outputCap);
     let stoppedBy = "";
