@@ -69,6 +69,8 @@ MUTANTS = [
     # The visible text.
     ("tab_shown_as_blank", "harness/visible_text.cpp", 'return "\\u2192";', 'return "\\u00b7";', "quick", False),
     ("control_byte_three_columns", "harness/visible_text.cpp", "return hex ? 4 : 1;", "return hex ? 3 : 1;", "quick", False),
+    ("caret_left_in_a_long_line", "harness/visible_text.cpp", "    std::size_t caret = shown.size();",
+     "    std::size_t caret = 0;", "quick", False),
     ("line_number_from_0", "harness/visible_text.cpp",
      'std::to_string(line + 1) + ", column "', 'std::to_string(line) + ", column "', "quick", False),
     ("one_line_of_context", "harness/visible_text.cpp", "i = line >= 2 ? line - 2 : 0", "i = line >= 1 ? line - 1 : 0",
