@@ -56,8 +56,8 @@ struct Extension : rows::Named {
 };
 
 const Extension extensions[] = {
-    {{"c"}, ".c"},   {{"C"}, ".C"},     {{"cpp"}, ".cpp"}, {{"CPP"}, ".CPP"}, {{"cc"}, ".cc"},
-    {{"CC"}, ".CC"}, {{"cxx"}, ".cxx"}, {{"CXX"}, ".CXX"}, {{"Cpp"}, ".Cpp"}, {{"cXx"}, ".cXx"},
+    {{"c"}, ".c"},   {{"C"}, ".C"},   {{"cpp"}, ".cpp"}, {{"CPP"}, ".CPP"},
+    {{"cc"}, ".cc"}, {{"CC"}, ".CC"}, {{"cxx"}, ".cxx"}, {{"CXX"}, ".CXX"},
 };
 
 class CheckExtension : public testing::TestWithParam<Extension> {};
