@@ -112,7 +112,12 @@ const Fixture fixtures[] = {
       "does not end, or a read that is not checked and is repeated at the end of the input\n"}},
     {{"loops_on_every_case"}, "prime_by_trial", fixture("loops_always_prime_by_trial.c"), {}, 1,
      {"\nFAIL n_97: still running after 3 s: the input had ended",
-      "\n  the same difference in 17 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
+      "\n  the same difference in 15 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
+    {{"prompt_without_line_end_before_a_crash"}, "prime_by_trial",
+     fixture("prompt_then_abort_prime_by_trial.c"), {}, 1,
+     {"\nFAIL n_97: crashed: abort: ",
+      "\n    actual line   | \u00b7Upisi\u00b7broj\u00b7n:\u00b7   (no line end: the text ends "
+      "here)\n"}},
     {{"loop_without_side_effects_kept"}, "all_fives", fixture("never_divides_all_fives.cpp"),
      {"--timeout", "1", no_sanitize}, 1,
      {"\nFAIL n_555: still running after 1 s: ", "\nPASS n_0\n", "\nPASS n_50\n"}},
@@ -219,9 +224,12 @@ const Report reports[] = {
     {{"crashed"}, {"array_sort", "crashes_after_output_array_sort.cpp"}, 1},
     {{"still_running_after_everything"},
      {"--timeout", "1", "array_sort", "hangs_after_output_array_sort.cpp"}, 1},
+    // Two seconds, so that each of the 18 loops has printed its prompt
+    // before it is stopped, even on a busy machine.
     {{"still_running_on_every_case"},
-     {"--timeout", "1", "prime_by_trial", "loops_always_prime_by_trial.c"}, 1},
+     {"--timeout", "2", "prime_by_trial", "loops_always_prime_by_trial.c"}, 1},
     {{"too_much_output"}, {"greeting", "floods_greeting.cpp"}, 1},
+    {{"crashed_after_a_prompt"}, {"prime_by_trial", "prompt_then_abort_prime_by_trial.c"}, 1},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <numeric>
+#include <stdexcept>
 #include <string_view>
 
 #include <unistd.h>
@@ -94,6 +95,31 @@ std::string hint_for(const Options& options, const std::string& messages)
     return {};
 }
 
+// Linked into every version check compiles: standard input made
+// line-buffered before main, as the C library makes it when it is a
+// terminal. The C library then writes out a line-buffered standard output
+// (a terminal in check's runs) before each read, so a prompt without a line
+// end is shown as the student saw it, even when the program crashes or is
+// stopped right after it; what the program prints is not changed. Valid C
+// and C++, compiled in the language of the student's file.
+const char* const line_buffered_input = R"src(#include <stdio.h>
+__attribute__((constructor)) static void check_line_buffered_input(void)
+{
+    setvbuf(stdin, NULL, _IOLBF, BUFSIZ);
+}
+)src";
+
+// The file of line_buffered_input beside the executable, written there.
+fs::path write_line_buffered_input(const fs::path& executable)
+{
+    fs::path source = executable.string() + "-input.c";
+    std::ofstream out(source, std::ios::binary);
+    out << line_buffered_input;
+    if (!out)
+        throw std::runtime_error("cannot write " + source.string());
+    return source;
+}
+
 }  // namespace
 
 bool is_source(const fs::path& file)
@@ -138,7 +164,8 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
         for (std::string& flag : sanitizer_flags())
             argv.push_back(std::move(flag));
     }
-    argv.insert(argv.end(), {"-o", executable.string(), options.file, "-x", "none", "-lm"});
+    argv.insert(argv.end(), {"-o", executable.string(), options.file,
+                             write_line_buffered_input(executable).string(), "-x", "none", "-lm"});
 
     RunOptions compiling;
     compiling.timeout = std::chrono::minutes(2);
