@@ -108,8 +108,13 @@ const Fixture fixtures[] = {
      fixture("reads_past_end_array_sort.cpp"), {"--sanitize"}, 1,
      {"\nFAIL sorted: undefined behaviour or a memory error: ", kept_output}},
     {{"never_ends"}, "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
-     {"\nFAIL sorted: still running after 1 s: the input had ended and it went on: a loop that "
-      "does not end, or a read that is not checked and is repeated at the end of the input\n"}},
+     {"\nFAIL sorted: still running after 1 s: it reads nothing and was still computing: too "
+      "slow, or a loop that does not end\n"}},
+    {{"too_slow_reading_nothing_shows_the_output_so_far"}, "binomial_methods",
+     fixture("too_slow_binomial_methods.cpp"), {"--timeout", "1"}, 1,
+     {"\nFAIL first_failures: still running after 1 s: it reads nothing and was still computing: "
+      "too slow, or a loop that does not end\n",
+      "\n                 3| \u00b7\u00b7\u00b7Up:\u00b7(30,15)"}},
     {{"loops_on_every_case"}, "prime_by_trial", fixture("loops_always_prime_by_trial.c"), {}, 1,
      {"\nFAIL n_97: still running after 3 s: the input had ended",
       "\n  the same difference in 15 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
@@ -230,6 +235,7 @@ const Report reports[] = {
      {"--timeout", "2", "prime_by_trial", "loops_always_prime_by_trial.c"}, 1},
     {{"too_much_output"}, {"greeting", "floods_greeting.cpp"}, 1},
     {{"crashed_after_a_prompt"}, {"prime_by_trial", "prompt_then_abort_prime_by_trial.c"}, 1},
+    {{"still_computing"}, {"--timeout", "1", "binomial_methods", "too_slow_binomial_methods.cpp"}, 1},
 };
 // clang-format on
 
