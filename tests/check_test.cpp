@@ -123,6 +123,25 @@ const Fixture fixtures[] = {
      {"\nFAIL n_97: crashed: abort: ",
       "\n    actual line   | \u00b7Upisi\u00b7broj\u00b7n:\u00b7   (no line end: the text ends "
       "here)\n"}},
+    // GCC's build prints x[7] or crashes, and the sanitizers' rerun names
+    // the line; Clang's prints the right text, and the sanitizers' run
+    // after it fails the case at that line.
+    {{"sanitizers_name_the_line_read_past_the_end"}, "array_search",
+     fixture("past_the_end_array_search.cpp"), {}, 1,
+     {"\nFAIL zero_missing: ", "past_the_end_array_search.cpp:16:",
+      ": runtime error: index 7 out of bounds for type ",
+      "\n     16 |         if (x[i] == broj) {\n"}},
+    {{"overflow_named_as_the_likely_cause_of_a_loop"}, "prime_by_trial",
+     fixture("overflowing_bound_prime_by_trial.cpp"), {"--timeout", "1"}, 1,
+     {"\nFAIL n_int_max: still running after 1 s: ",
+      "\n  the sanitizers found: ", "overflowing_bound_prime_by_trial.cpp:15:",
+      ": runtime error: signed integer overflow: 46341 * 46341 cannot be represented in type "
+      "'int'\n     15 |     for (int k = 2; prost && k * k <= n; k++) {\n",
+      "\n  the program did not end, and with the sanitizers it stopped at this overflow: the "
+      "overflow is the likely cause\n"}},
+    {{"no_sanitizers_no_cause"}, "prime_by_trial", fixture("overflowing_bound_prime_by_trial.cpp"),
+     {"--timeout", "1", no_sanitize}, 1, {"\nFAIL n_int_max: still running after 1 s: "},
+     "the sanitizers found"},
     {{"loop_without_side_effects_kept"}, "all_fives", fixture("never_divides_all_fives.cpp"),
      {"--timeout", "1", no_sanitize}, 1,
      {"\nFAIL n_555: still running after 1 s: ", "\nPASS n_0\n", "\nPASS n_50\n"}},
@@ -135,6 +154,8 @@ const Fixture fixtures[] = {
      {}, 2, {"compile_error_greeting.cpp:6:32: error: expected "}},
     {{"cpp_header_in_a_c_file"}, "greeting", fixture("c_header_greeting.c"), {}, 2,
      {"\ncheck: it includes a C++ header, and a .c file is compiled as C: name it .cpp\n"}},
+    {{"warnings_weighed_on_a_pass"}, "greeting", fixture("unused_variable_greeting.cpp"),
+     {no_sanitize}, 0, {"warning: ", "\nPASS greeting\nall 1 passed, with 1 compiler warning\n"}},
     {{"c_that_is_not_cpp"}, "greeting", fixture("only_c_greeting.c"), {no_sanitize}, 0,
      {"\nPASS greeting\n1 passed, 0 failed\n"}},
     {{"extension_in_capitals"}, "greeting", fixture("CAPITALS_GREETING.CPP"), {no_sanitize}, 0,

@@ -107,10 +107,14 @@ std::string slow_left_out(std::size_t count)
     return line;
 }
 
-std::string tally(const std::vector<Outcome>& outcomes)
+std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings)
 {
     auto failed = std::count_if(outcomes.begin(), outcomes.end(),
                                 [](const Outcome& o) { return !o.verdict.passed; });
+    if (failed == 0 && warnings > 0) {
+        return "all " + std::to_string(outcomes.size()) + " passed, with " +
+               std::to_string(warnings) + " compiler warning" + (warnings == 1 ? "" : "s") + "\n";
+    }
     return std::to_string(outcomes.size() - static_cast<std::size_t>(failed)) + " passed, " +
            std::to_string(failed) + " failed\n";
 }
@@ -136,5 +140,8 @@ std::string compile_failed_report(const std::string& file, const std::string& hi
 
 nlohmann::json compile_failed_results(const std::string& messages)
 {
-    return {{"version", 2}, {"status", "error"}, {"message", messages}, {"tests", nlohmann::json::array()}};
+    return {{"version", 2},
+            {"status", "error"},
+            {"message", messages},
+            {"tests", nlohmann::json::array()}};
 }

@@ -34,8 +34,10 @@ std::vector<const Case*> cases_where(const ProgramCases& table, bool slow);
 // "(3 slow cases left out: --slow runs them)" and its line end.
 std::string slow_left_out(std::size_t count);
 
-// The last line of a report: "18 passed, 0 failed" and its line end.
-std::string tally(const std::vector<Outcome>& outcomes);
+// The last line of a report: "18 passed, 0 failed" and its line end; for
+// a version that passed, with the compiler's warnings on it: "all 18
+// passed, with 4 compiler warnings" (the warnings are shown above it).
+std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings = 0);
 
 // The whole of results.json (exercism's, version 2).
 nlohmann::json results_json(const std::vector<Outcome>& outcomes);

@@ -177,6 +177,9 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
     compiled.messages =
         without_prefixes(run.out + run.err, {executable.parent_path().string() + "/"});
     compiled.ok = run.exited() && run.status == 0;
+    for (std::size_t at = compiled.messages.find(": warning: "); at != std::string::npos;
+         at = compiled.messages.find(": warning: ", at + 1))
+        compiled.warnings++;
     if (!compiled.ok)
         compiled.hint = hint_for(options, compiled.messages);
     return compiled;

@@ -20,8 +20,9 @@ bool is_source(const std::filesystem::path& file);
 
 struct Compiled {
     bool ok = false;
-    std::string messages;  // what the compiler printed: warnings, errors
-    std::string hint;      // a line of advice when it failed, or empty
+    std::string messages;      // what the compiler printed: warnings, errors
+    std::string hint;          // a line of advice when it failed, or empty
+    std::size_t warnings = 0;  // how many warnings the messages hold
 };
 
 // Compiles the source file of the options into executable, with the
