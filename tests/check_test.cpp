@@ -457,6 +457,7 @@ TEST_P(CheckJson, HoldsHowTheRunEnded)
     run_check(arguments);
     std::ifstream file(path);
     nlohmann::json results = nlohmann::json::parse(file);
+    EXPECT_LT(std::filesystem::file_size(path), 100 * 1024U) << "results.json is too large";
     std::remove(path.c_str());
 
     const nlohmann::json& t = results["tests"].at(0);
@@ -473,6 +474,26 @@ TEST_P(CheckJson, HoldsHowTheRunEnded)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases()),
                          rows::name_of<JsonCase>);
+
+// A program that floods its output: every text of results.json is cut at
+// its bound, and the cut is said in the field.
+TEST(Check, JsonTextsWithinBounds)
+{
+    std::string path = testing::TempDir() + "check_bounds.json";
+    run_check({"--json", path, "greeting", fixture("floods_greeting.cpp")});
+    std::ifstream file(path);
+    nlohmann::json results = nlohmann::json::parse(file);
+    std::remove(path.c_str());
+
+    const nlohmann::json& t = results["tests"].at(0);
+    std::string actual = t["actual"];
+    const std::string said = "\n[cut at 10240 characters of 1048576]";
+    ASSERT_GT(actual.size(), said.size());
+    EXPECT_EQ(actual.substr(actual.size() - said.size()), said);
+    EXPECT_EQ(actual.size(), 10240 + said.size());
+    EXPECT_EQ(actual.substr(0, 500) + "\n[cut at 500 characters of 1048576]", t["output"]);
+    EXPECT_EQ(t["expected"], "Dobar dan.\n");
+}
 
 // A sanitizer's report names files by absolute paths; results.json names
 // them as the student did, and shows nothing of check's own folder.

@@ -14,13 +14,15 @@ std::string likeness(const Outcome& o)
     return o.verdict.kind + "\n" + difference.substr(0, difference.find('\n'));
 }
 
-// The output of a test in results.json: at most 500 characters.
-std::string cut_output(const std::string& out)
+// A text of results.json at most `most` characters long; a longer one is
+// cut there, and the cut is said at its end:
+// "[cut at 500 characters of 1048576]".
+std::string cut(const std::string& text, std::size_t most)
 {
-    constexpr std::size_t most = 500;
-    if (out.size() <= most)
-        return out;
-    return out.substr(0, most) + "\n[cut at 500 characters of " + std::to_string(out.size()) + "]";
+    if (text.size() <= most)
+        return text;
+    return text.substr(0, most) + "\n[cut at " + std::to_string(most) + " characters of " +
+           std::to_string(text.size()) + "]";
 }
 
 }  // namespace
@@ -67,18 +69,19 @@ nlohmann::json test_json(const Outcome& o)
     const Case& c = *o.c;
     const RunResult& run = o.run;
     bool error = run.timed_out || run.output_cut || run.signal != 0;
-    std::string message = o.verdict.kind + "\n" + o.verdict.details;
+    std::string message = cut(o.verdict.kind + "\n" + o.verdict.details, json_text_most);
     return {
         {"name", c.name},
         {"status", o.verdict.passed ? "pass" : (error ? "error" : "fail")},
         {"message", o.verdict.passed ? nlohmann::json(nullptr) : nlohmann::json(message)},
-        {"output", cut_output(run.out)},
+        {"output", cut(run.out, json_output_most)},
         {"test_code",
-         "input: " + (c.input.empty() ? "(none)" : visible(c.input)) + "\nchecks: " + c.checks},
-        {"input", c.input},
-        {"expected", c.output},
-        {"actual", run.out},
-        {"stderr", run.err},
+         cut("input: " + (c.input.empty() ? "(none)" : visible(c.input)) + "\nchecks: " + c.checks,
+             json_text_most)},
+        {"input", cut(c.input, json_text_most)},
+        {"expected", cut(c.output, json_text_most)},
+        {"actual", cut(run.out, json_text_most)},
+        {"stderr", cut(run.err, json_text_most)},
         {"expected_exit_status", c.status},
         {"exit_status", run.exited() ? nlohmann::json(run.status) : nlohmann::json(nullptr)},
         {"signal", run.signal != 0 ? nlohmann::json(run.signal) : nlohmann::json(nullptr)},
@@ -142,6 +145,6 @@ nlohmann::json compile_failed_results(const std::string& messages)
 {
     return {{"version", 2},
             {"status", "error"},
-            {"message", messages},
+            {"message", cut(messages, json_text_most)},
             {"tests", nlohmann::json::array()}};
 }

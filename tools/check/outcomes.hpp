@@ -25,7 +25,15 @@ struct Outcome {
 // again: the earlier one names it on a line of its own.
 std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
 
-// One test of results.json (exercism's, version 2).
+// The most characters of a text field of results.json: the output, as
+// exercism asks, and every other text (expected, actual, standard error,
+// input, the message). A longer text is cut there, and the cut is said at
+// its end: "[cut at 10240 characters of 1048576]".
+inline constexpr std::size_t json_output_most = 500;
+inline constexpr std::size_t json_text_most = 10240;
+
+// One test of results.json (exercism's, version 2), every text within
+// its bound.
 nlohmann::json test_json(const Outcome& outcome);
 
 // The quick cases of a table (slow false), or its slow ones, in order.
