@@ -62,3 +62,14 @@ const std::vector<ProgramSource>& suite_programs()
     }();
     return programs;
 }
+
+const std::vector<Topic>& topics()
+{
+    static const std::vector<Topic> all = {
+        {"integers", "Integer exercises"},
+        {"arrays", "Array exercises"},
+        {"formatted_io", "Formatted input and output"},
+        {"arithmetic", "Types, operators and arithmetic"},
+    };
+    return all;
+}

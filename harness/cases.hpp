@@ -59,3 +59,13 @@ struct ProgramSource {
     [[nodiscard]] std::string path() const;
 };
 const std::vector<ProgramSource>& suite_programs();
+
+// A topic of the suite: the folder of its programs and its title.
+struct Topic {
+    std::string folder;
+    std::string title;
+};
+
+// The topics, in the order they are shown (by check's list of programs,
+// and meant for the gallery's pages too), each with its title.
+const std::vector<Topic>& topics();

@@ -195,9 +195,66 @@ const Fixture fixtures[] = {
      fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "0.5", no_sanitize}, 0,
      {"\nPASS n_int_max\n", "\nPASS n_2147483646\n", "\n14 passed, 0 failed\n"}},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
-     {"is neither a C or C++ source file"}},
+     {"is neither a C nor a C++ source file"}},
 };
 // clang-format on
+
+// check's command line as a beginner may get it wrong: the words and the
+// exit status (2) of each mistake, and --help.
+struct Usage : rows::Named {
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> shows;  // parts of what check prints
+    std::string hides = {};
+};
+
+const char* const listed_by_topic =
+    "The programs, by topic:\n  Integer exercises: prime_by_divisors, "
+    "prime_by_trial,";
+
+// clang-format off
+const Usage usages[] = {
+    {{"no_arguments_shows_an_example"}, {}, 2,
+     {"\nusage: check PROGRAM FILE\n", "\n    check prime_by_trial moj.cpp\n"}},
+    {{"file_alone_named_after_a_program"}, {fixture("missing_newline_greeting.cpp")}, 2,
+     {"a version of? Give the program's name first: check greeting ",
+      "missing_newline_greeting.cpp\n"}, "is required"},
+    {{"file_alone_named_after_none"}, {"moj.cpp"}, 2,
+     {"\ncheck: which program is moj.cpp a version of? Give the program's name first: check "
+      "PROGRAM moj.cpp. ", listed_by_topic}},
+    {{"program_without_a_file"}, {"greeting"}, 2,
+     {"\ncheck: which file? Give your version after the program's name: check greeting moj.cpp\n"}},
+    {{"name_close_to_no_program_lists_them"}, {"no_such_program", "f.c"}, 2,
+     {"\ncheck: no program no_such_program in the suite. ", listed_by_topic,
+      "\n  Array exercises: array_search, array_sort, array_minimum\n"}, "did you mean"},
+    {{"help_lists_the_programs_by_topic"}, {"--help"}, 0,
+     {listed_by_topic, "\n  Types, operators and arithmetic: ", "\n  --timeout "}},
+};
+// clang-format on
+
+class CheckUsage : public testing::TestWithParam<Usage> {};
+
+TEST_P(CheckUsage, HelpsABeginner)
+{
+    const Usage& u = GetParam();
+    RunResult run = run_check(u.arguments);
+    std::string all = "\n" + run.out + run.err;
+    EXPECT_TRUE(run.exited() && run.status == u.status)
+        << describe_end(run) << ", expected exit status " << u.status << "\n"
+        << all;
+    for (const std::string& shown : u.shows) {
+        EXPECT_NE(all.find(shown), std::string::npos) << "expected to see:\n"
+                                                      << shown << "\nin:\n"
+                                                      << all;
+    }
+    if (!u.hides.empty()) {
+        EXPECT_EQ(all.find(u.hides), std::string::npos) << "did not expect:\n"
+                                                        << u.hides << "\nin:\n"
+                                                        << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, CheckUsage, testing::ValuesIn(usages), rows::name_of<Usage>);
 
 class Check : public testing::TestWithParam<Fixture> {};
 

@@ -315,10 +315,11 @@ int main(int argc, char** argv)
 try {
     Options options;
     CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
-    app.add_option("PROGRAM", options.program, "the name of a program of the suite")->required();
+    app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
     app.add_option("FILE", options.file,
-                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable")
-        ->required();
+                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable");
+    app.footer("The programs, by topic:\n" + programs_by_topic() +
+               "\nFor example: check prime_by_trial moj.cpp\n");
     auto* sanitize =
         app.add_flag("--sanitize", options.sanitize,
                      "build with AddressSanitizer and UndefinedBehaviorSanitizer only");
@@ -335,8 +336,13 @@ try {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (options.program.empty()) {
+        std::fputs(usage().c_str(), stderr);
+        return 2;
+    }
     if (std::string problem = usage_problem(options); !problem.empty()) {
-        std::fprintf(stderr, "check: %s\n", problem.c_str());
+        // A list of programs ends with its line end.
+        std::fprintf(stderr, "check: %s%s", problem.c_str(), problem.back() == '\n' ? "" : "\n");
         return 2;
     }
     TemporaryFolder folder;
