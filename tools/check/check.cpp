@@ -105,7 +105,7 @@ struct Submission {
 
 // The program to run: FILE compiled when it is a source, or FILE itself.
 // Empty after a compile error, which it has reported. Unless asked
-// otherwise, the sanitizers' build of a source starts at the same time,
+// otherwise, the sanitizers' build of a source is made at the same time,
 // on a core of its own: it explains the failures, or checks a version
 // whose cases all passed.
 std::optional<Submission> prepare(const Options& options, const fs::path& folder)
@@ -133,6 +133,10 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
             write_json(options.json, compile_failed_results(compiled.messages));
         return std::nullopt;
     }
+    // The cases run once both builds are made: no compiler then takes a
+    // core from a case that is timed.
+    if (submission.sanitized.valid())
+        submission.sanitized.wait();
     submission.command = {executable.string()};
     submission.source = true;
     submission.warnings = compiled.warnings;
@@ -212,30 +216,27 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
     return findings;
 }
 
-// The failing cases once more, in the sanitizers' build: what they find
-// is added to the case's block, with the line of the source. The verdict
-// stays the plain run's. A finding comes early in a run, so a run that
-// does not end is given a second at most.
+// The failing cases whose block is shown once more, in the sanitizers'
+// build: what they find is added to the block, with the line of the
+// source. The verdict stays the plain run's. A finding comes early in a
+// run, so a run that does not end is given a second at most.
 void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
                       const Submission& submission, const RunOptions& every_run)
 {
-    std::vector<const Case*> failing;
-    for (const Outcome& o : outcomes) {
-        if (!o.verdict.passed)
-            failing.push_back(o.c);
-    }
-    if (failing.empty() || !sanitized_build_made(submission))
+    std::vector<std::size_t> shown = failures_shown(outcomes, options.verbose);
+    if (shown.empty() || !sanitized_build_made(submission))
         return;
+    std::vector<const Case*> failing;
+    for (std::size_t i : shown)
+        failing.push_back(outcomes[i].c);
     Options again = options;
     again.timeout = std::min(options.timeout, 1.0);
     std::vector<Outcome> sanitized =
         run_cases(failing, {submission.sanitized_program.string()}, every_run, again, AtOnce::all);
     hold_if_stopped();
-    for (const Outcome& s : sanitized) {
-        for (Outcome& o : outcomes) {
-            if (o.c == s.c)
-                o.verdict.details += sanitizers_found(o.run, s.run, options.file);
-        }
+    for (std::size_t k = 0; k < shown.size(); k++) {
+        Outcome& o = outcomes[shown[k]];
+        o.verdict.details += sanitizers_found(o.run, sanitized[k].run, options.file);
     }
 }
 

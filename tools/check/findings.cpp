@@ -111,15 +111,18 @@ std::string sanitizers_found(const RunResult& plain, const RunResult& sanitized,
     std::string report = sanitizer_report(sanitized.err);
     if (report.empty())
         return {};
-    // AddressSanitizer's line begins with the process number ("==123==ERROR:").
+    // AddressSanitizer's line begins with the process number ("==123==ERROR:")
+    // and ends with the machine's registers ("(pc 0x... bp 0x... sp 0x... T0)").
     if (std::size_t error = report.find("ERROR: "); error != std::string::npos)
         report = report.substr(error + 7);
+    if (std::size_t registers = report.find(" (pc 0x"); registers != std::string::npos)
+        report.erase(registers);
     if (std::string place = place_in_source(sanitized.err, file);
         !place.empty() && report.find(place) == std::string::npos)
         report += ", at " + place;
     std::string lines =
         "  the sanitizers found: " + report + "\n" + quoted_source_line(sanitized.err, file);
-    if ((plain.timed_out || plain.output_cut) && !sanitized.timed_out && is_overflow(report))
+    if ((plain.timed_out || plain.output_cut) && is_overflow(report))
         lines += "  the program did not end, and with the sanitizers it stopped at this "
                  "overflow: the overflow is the likely cause\n";
     return lines;

@@ -64,6 +64,22 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
     return report;
 }
 
+std::vector<std::size_t> failures_shown(const std::vector<Outcome>& outcomes, bool verbose)
+{
+    std::vector<std::size_t> shown;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < outcomes.size(); i++) {
+        if (outcomes[i].verdict.passed)
+            continue;
+        std::string alike = verbose ? "" : likeness(outcomes[i]);
+        if (!verbose && std::find(seen.begin(), seen.end(), alike) != seen.end())
+            continue;
+        seen.push_back(alike);
+        shown.push_back(i);
+    }
+    return shown;
+}
+
 nlohmann::json test_json(const Outcome& o)
 {
     const Case& c = *o.c;

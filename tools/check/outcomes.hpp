@@ -32,6 +32,10 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
 inline constexpr std::size_t json_output_most = 500;
 inline constexpr std::size_t json_text_most = 10240;
 
+// The failures whose block outcomes_report shows, by their index: every
+// one when verbose, else the first of those alike.
+std::vector<std::size_t> failures_shown(const std::vector<Outcome>& outcomes, bool verbose);
+
 // One test of results.json (exercism's, version 2), every text within
 // its bound.
 nlohmann::json test_json(const Outcome& outcome);
