@@ -85,7 +85,8 @@ std::string why_still_running(const Case& c, const RunResult& run)
     if (run.out == c.output)
         return "it had printed everything expected, then did not end";
     const ProgramCases* table = table_holding(c);
-    bool reads = table != nullptr ? reads_input(*table) : !c.input.empty();
+    // A case of no table (a test's own) is taken to be of a program that reads.
+    bool reads = table == nullptr || reads_input(*table);
     if (!reads)
         return "it reads nothing and was still computing: too slow, or a loop that does not end";
     if (!run.input_ended)
