@@ -120,8 +120,8 @@ std::string sanitizers_found(const RunResult& plain, const RunResult& sanitized,
     if (std::string place = place_in_source(sanitized.err, file);
         !place.empty() && report.find(place) == std::string::npos)
         report += ", at " + place;
-    std::string lines =
-        "  the sanitizers found: " + report + "\n" + quoted_source_line(sanitized.err, file);
+    std::string lines = "  the sanitizers found: undefined behaviour or a memory error: " + report +
+                        "\n" + quoted_source_line(sanitized.err, file);
     if ((plain.timed_out || plain.output_cut) && is_overflow(report))
         lines += "  the program did not end, and with the sanitizers it stopped at this "
                  "overflow: the overflow is the likely cause\n";

@@ -17,10 +17,11 @@ std::string place_in_source(const std::string& err, const std::string& file);
 std::string quoted_source_line(const std::string& err, const std::string& file);
 
 // The lines added to the block of a failing case when its run with the
-// sanitizers stopped at a finding: "  the sanitizers found: " and their
-// report's first line (with the place, when that line does not hold it),
-// the source line, and, when the plain run did not end but the sanitized
-// run stopped at an overflow, that the overflow is the likely cause.
-// Empty when the sanitized run found nothing.
+// sanitizers stopped at a finding: "  the sanitizers found: undefined
+// behaviour or a memory error: " and their report's first line (with the
+// place, when that line does not hold it), the source line, and, when the
+// plain run did not end but the sanitized run stopped at an overflow (its
+// report may be all it printed before its own limit), that the overflow
+// is the likely cause. Empty when the sanitized run found nothing.
 std::string sanitizers_found(const RunResult& plain, const RunResult& sanitized,
                              const std::string& file);
