@@ -500,6 +500,8 @@ std::vector<JsonCase> json_cases()
      "error", nullptr, nullptr, sorted_output(), "still running after 1 s: "},
     {{"output_cut"}, {"greeting", fixture("floods_greeting.cpp")}, "error", nullptr, nullptr,
      flood_output(), "too much output"},
+    {{"crash_after_a_prompt"}, {no_sanitize, "prime_by_trial", fixture("prompt_then_abort_prime_by_trial.c")},
+     "error", nullptr, SIGABRT, " Upisi broj n: ", "crashed: abort: "},
 };
 }
 // clang-format on
