@@ -540,18 +540,21 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases()),
 TEST(Check, JsonTextsWithinBounds)
 {
     std::string path = testing::TempDir() + "check_bounds.json";
-    run_check({"--json", path, "greeting", fixture("floods_greeting.cpp")});
+    run_check({"--json", path, no_sanitize, "greeting", fixture("floods_greeting.cpp")});
     std::ifstream file(path);
     nlohmann::json results = nlohmann::json::parse(file);
     std::remove(path.c_str());
 
+    // How much it printed before it was stopped depends on the machine's
+    // speed: the note says it, after the text kept.
     const nlohmann::json& t = results["tests"].at(0);
     std::string actual = t["actual"];
-    const std::string said = "\n[cut at 10240 characters of 1048576]";
-    ASSERT_GT(actual.size(), said.size());
-    EXPECT_EQ(actual.substr(actual.size() - said.size()), said);
-    EXPECT_EQ(actual.size(), 10240 + said.size());
-    EXPECT_EQ(actual.substr(0, 500) + "\n[cut at 500 characters of 1048576]", t["output"]);
+    ASSERT_GT(actual.size(), 10240U) << actual;
+    EXPECT_EQ(actual.substr(10240).rfind("\n[cut at 10240 characters of ", 0), 0U)
+        << actual.substr(10240);
+    std::string output = t["output"];
+    EXPECT_EQ(output.substr(0, 500), actual.substr(0, 500));
+    EXPECT_EQ(output.substr(500).rfind("\n[cut at 500 characters of ", 0), 0U) << output;
     EXPECT_EQ(t["expected"], "Dobar dan.\n");
 }
 
