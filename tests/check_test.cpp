@@ -136,10 +136,9 @@ const Fixture fixtures[] = {
      {"\nFAIL n_int_max: still running after 1 s: ",
       "\n  the sanitizers found: undefined behaviour or a memory error: ",
       "overflowing_bound_prime_by_trial.cpp:15:",
-      ": runtime error: signed integer overflow: 46341 * 46341 cannot be represented in type "
-      "'int'\n     15 |     for (int k = 2; prost && k * k <= n; k++) {\n",
-      "\n  the program did not end, and with the sanitizers it stopped at this overflow: the "
-      "overflow is the likely cause\n"}},
+      ": runtime error: signed integer overflow: 46341 * 46341 cannot be represented in type 'int'\n",
+      "\n     15 |     for (int k = 2; prost && k * k <= n; k++) {\n",
+      "\n  the program did not end, and with the sanitizers it stopped at this overflow: the overflow is the likely cause\n"}},
     {{"no_sanitizers_no_cause"}, "prime_by_trial", fixture("overflowing_bound_prime_by_trial.cpp"),
      {"--timeout", "1", no_sanitize}, 1, {"\nFAIL n_int_max: still running after 1 s: "},
      "the sanitizers found"},

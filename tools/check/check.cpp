@@ -227,6 +227,7 @@ void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
     if (shown.empty() || !sanitized_build_made(submission))
         return;
     std::vector<const Case*> failing;
+    failing.reserve(shown.size());
     for (std::size_t i : shown)
         failing.push_back(outcomes[i].c);
     Options again = options;
