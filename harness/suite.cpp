@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -106,4 +107,25 @@ const std::vector<ProgramSource>& suite_programs()
         return all;
     }();
     return programs;
+}
+
+const std::vector<Topic>& topics()
+{
+    static const std::vector<Topic> all = {
+        {"integers", "Integer exercises"},
+        {"arrays", "Array exercises"},
+        {"formatted_io", "Formatted input and output"},
+        {"arithmetic", "Types, operators and arithmetic"},
+    };
+    return all;
+}
+
+std::string topic_title(std::string_view folder)
+{
+    for (const Topic& topic : topics()) {
+        if (topic.folder == folder)
+            return topic.title;
+    }
+    throw std::runtime_error("no title for the topic " + std::string(folder) +
+                             ": add it to topics() in harness/suite.cpp");
 }

@@ -70,3 +70,17 @@ struct ProgramSource {
     [[nodiscard]] std::string path() const;
 };
 const std::vector<ProgramSource>& suite_programs();
+
+// A topic of the suite: the folder of its programs and its title.
+struct Topic {
+    std::string folder;
+    std::string title;
+};
+
+// The topics, in the order of the course, each with its title (check's
+// list of programs and the gallery's pages show them).
+const std::vector<Topic>& topics();
+
+// The title of a folder of programs, e.g. "Integer exercises"; throws
+// for a folder that has none.
+std::string topic_title(std::string_view folder);

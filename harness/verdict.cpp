@@ -1,5 +1,6 @@
 #include "verdict.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "visible_text.hpp"
@@ -49,12 +50,50 @@ std::string sanitizer_report(const std::string& err)
 
 namespace {
 
+// The table that holds the case, or nullptr for a case made elsewhere.
+const ProgramCases* table_holding(const Case& c)
+{
+    for (const ProgramCases& table : case_tables()) {
+        if (!table.cases.empty() && &c >= &table.cases.front() && &c <= &table.cases.back())
+            return &table;
+    }
+    return nullptr;
+}
+
+// Whether the output so far is a part of the expected output that goes
+// past the program's prompts: the outputs of its table's cases whose read
+// fails, which print the prompts and nothing more. It had read what it
+// needed and was printing its results.
+bool past_the_prompts(const Case& c, const RunResult& run, const ProgramCases& table)
+{
+    if (run.out.empty() || c.output.compare(0, run.out.size(), run.out) != 0)
+        return false;
+    bool known = false;
+    std::size_t prompts = 0;
+    for (const Case& other : table.cases) {
+        if (other.status == failed_read &&
+            c.output.compare(0, other.output.size(), other.output) == 0) {
+            known = true;
+            prompts = std::max(prompts, other.output.size());
+        }
+    }
+    return known && run.out.size() > prompts;
+}
+
 std::string why_still_running(const Case& c, const RunResult& run)
 {
     if (run.out == c.output)
         return "it had printed everything expected, then did not end";
+    const ProgramCases* table = table_holding(c);
+    // A case of no table (a test's own) is taken to be of a program that reads.
+    bool reads = table == nullptr || reads_input(*table);
+    if (!reads)
+        return "it reads nothing and was still computing: too slow, or a loop that does not end";
     if (!run.input_ended)
         return "it had not read all of its input";
+    if (table != nullptr && past_the_prompts(c, run, *table))
+        return "it had read its input and was still computing: too slow, or a loop that does not "
+               "end";
     return "the input had ended and it went on: a loop that does not end, or a read that is "
            "not checked and is repeated at the end of the input";
 }
@@ -79,6 +118,23 @@ std::string kind_of_end(const Case& c, const RunResult& run)
     return {};
 }
 
+// For a run stopped at the time limit after a part of the expected output,
+// how much of it: "  the output so far: the first 4 of 8 lines, as
+// expected", when it holds a whole line; else empty.
+std::string output_so_far(const Case& c, const RunResult& run)
+{
+    if (!run.timed_out || run.out.size() >= c.output.size() ||
+        c.output.compare(0, run.out.size(), run.out) != 0)
+        return {};
+    auto lines = [](const std::string& text) {
+        return std::to_string(std::count(text.begin(), text.end(), '\n'));
+    };
+    if (run.out.find('\n') == std::string::npos)
+        return {};
+    return "  the output so far: the first " + lines(run.out) + " of " + lines(c.output) +
+           " lines, as expected\n";
+}
+
 }  // namespace
 
 Verdict judge(const Case& c, const RunResult& run)
@@ -96,6 +152,8 @@ Verdict judge(const Case& c, const RunResult& run)
         v.details += indented("", describe_difference(c.output, run.out));
     else
         v.details += "  the output is as expected\n";
+    if (std::string so_far = output_so_far(c, run); !so_far.empty())
+        v.details += so_far;
     if (!run.err.empty())
         v.details += indented("standard error: ", shortened(run.err, 2000));
     v.details += "  ended: " + describe_end(run);

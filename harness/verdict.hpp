@@ -10,14 +10,16 @@
 struct Verdict {
     bool passed = false;
     // In a few words, the first that holds of: "still running after 3 s:
-    // <why>", "too much output ...", "undefined behaviour or a memory error:
-    // <the sanitizer's first report line>", "crashed: <the signal in
+    // <why>" (why in the words that fit the program: one that reads
+    // nothing, or had read its input, "was still computing"), "too much output ...", "undefined
+    // behaviour or a memory error: <the sanitizer's first report line>", "crashed: <the signal in
     // words>", a difference in the text (kind_of_difference), "a different
     // exit status (expected 0, got 1): <hint>".
     std::string kind;
     // Several lines, each indented: what the case checks, the input, the
-    // expected and the actual text around the first difference, standard
-    // error, how the run ended.
+    // expected and the actual text around the first difference, how much
+    // of the expected text a run stopped at the time limit had printed,
+    // standard error, how the run ended.
     std::string details;
 };
 

@@ -148,8 +148,8 @@ std::string describe_difference(std::string_view expected, std::string_view actu
     line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
     std::size_t column = at - line_start;
 
-    std::string message = "first difference: line " + std::to_string(line + 1) + ", column " +
-                          std::to_string(column + 1) +
+    std::string message = "first difference: output line " + std::to_string(line + 1) +
+                          ", column " + std::to_string(column + 1) +
                           " (a blank is \u00b7, a tab \u2192, a line end " + "\u21b5)\n";
     std::vector<std::string_view> lines = lines_of(expected);
     for (std::size_t i = line >= 2 ? line - 2 : 0; i < line; i++) {

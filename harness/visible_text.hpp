@@ -19,7 +19,9 @@ std::string visible(std::string_view text);
 // letter case", and "different text"; empty when the texts are equal.
 std::string kind_of_difference(std::string_view expected, std::string_view actual);
 
-// Empty when the texts are equal; otherwise where they first differ (line
-// and column), the lines before it, and the whole differing line of both
-// texts, one above the other, with a caret under the first difference.
+// Empty when the texts are equal; otherwise where they first differ
+// ("output line 14, column 2": a line of the output, never to be taken for
+// a line of the source that a compiler's message names), the lines before
+// it, and the whole differing line of both texts, one above the other,
+// with a caret under the first difference.
 std::string describe_difference(std::string_view expected, std::string_view actual);

@@ -108,11 +108,40 @@ const Fixture fixtures[] = {
      fixture("reads_past_end_array_sort.cpp"), {"--sanitize"}, 1,
      {"\nFAIL sorted: undefined behaviour or a memory error: ", kept_output}},
     {{"never_ends"}, "array_sort", fixture("never_ends_array_sort.c"), {"--timeout", "1"}, 1,
-     {"\nFAIL sorted: still running after 1 s: the input had ended and it went on: a loop that "
-      "does not end, or a read that is not checked and is repeated at the end of the input\n"}},
+     {"\nFAIL sorted: still running after 1 s: it reads nothing and was still computing: too "
+      "slow, or a loop that does not end\n"}},
+    {{"too_slow_reading_nothing_shows_the_output_so_far"}, "binomial_methods",
+     fixture("too_slow_binomial_methods.cpp"), {"--timeout", "1"}, 1,
+     {"\nFAIL first_failures: still running after 1 s: it reads nothing and was still computing: "
+      "too slow, or a loop that does not end\n",
+      "\n                 3| \u00b7\u00b7\u00b7Up:\u00b7(30,15)"}},
     {{"loops_on_every_case"}, "prime_by_trial", fixture("loops_always_prime_by_trial.c"), {}, 1,
      {"\nFAIL n_97: still running after 3 s: the input had ended",
-      "\n  the same difference in 17 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
+      "\n  the same difference in 15 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
+    {{"prompt_without_line_end_before_a_crash"}, "prime_by_trial",
+     fixture("prompt_then_abort_prime_by_trial.c"), {}, 1,
+     {"\nFAIL n_97: crashed: abort: ",
+      "\n    actual line   | \u00b7Upisi\u00b7broj\u00b7n:\u00b7   (no line end: the text ends "
+      "here)\n"}},
+    // GCC's build prints x[7] or crashes, and the sanitizers' rerun names
+    // the line; Clang's prints the right text, and the sanitizers' run
+    // after it fails the case at that line.
+    {{"sanitizers_name_the_line_read_past_the_end"}, "array_search",
+     fixture("past_the_end_array_search.cpp"), {}, 1,
+     {"\nFAIL zero_missing: ", "past_the_end_array_search.cpp:16:",
+      ": runtime error: index 7 out of bounds for type ",
+      "\n     16 |         if (x[i] == broj) {\n"}},
+    {{"overflow_named_as_the_likely_cause_of_a_loop"}, "prime_by_trial",
+     fixture("overflowing_bound_prime_by_trial.cpp"), {"--timeout", "1"}, 1,
+     {"\nFAIL n_int_max: still running after 1 s: ",
+      "\n  the sanitizers found: undefined behaviour or a memory error: ",
+      "overflowing_bound_prime_by_trial.cpp:15:",
+      ": runtime error: signed integer overflow: 46341 * 46341 cannot be represented in type 'int'\n",
+      "\n     15 |     for (int k = 2; prost && k * k <= n; k++) {\n",
+      "\n  the program did not end, and with the sanitizers it stopped at this overflow: the overflow is the likely cause\n"}},
+    {{"no_sanitizers_no_cause"}, "prime_by_trial", fixture("overflowing_bound_prime_by_trial.cpp"),
+     {"--timeout", "1", no_sanitize}, 1, {"\nFAIL n_int_max: still running after 1 s: "},
+     "the sanitizers found"},
     {{"loop_without_side_effects_kept"}, "all_fives", fixture("never_divides_all_fives.cpp"),
      {"--timeout", "1", no_sanitize}, 1,
      {"\nFAIL n_555: still running after 1 s: ", "\nPASS n_0\n", "\nPASS n_50\n"}},
@@ -125,6 +154,8 @@ const Fixture fixtures[] = {
      {}, 2, {"compile_error_greeting.cpp:6:32: error: expected "}},
     {{"cpp_header_in_a_c_file"}, "greeting", fixture("c_header_greeting.c"), {}, 2,
      {"\ncheck: it includes a C++ header, and a .c file is compiled as C: name it .cpp\n"}},
+    {{"warnings_weighed_on_a_pass"}, "greeting", fixture("unused_variable_greeting.cpp"),
+     {no_sanitize}, 0, {"warning: ", "\nPASS greeting\nall 1 passed, with 1 compiler warning\n"}},
     {{"c_that_is_not_cpp"}, "greeting", fixture("only_c_greeting.c"), {no_sanitize}, 0,
      {"\nPASS greeting\n1 passed, 0 failed\n"}},
     {{"extension_in_capitals"}, "greeting", fixture("CAPITALS_GREETING.CPP"), {no_sanitize}, 0,
@@ -164,9 +195,66 @@ const Fixture fixtures[] = {
      fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "0.5", no_sanitize}, 0,
      {"\nPASS n_int_max\n", "\nPASS n_2147483646\n", "\n14 passed, 0 failed\n"}},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
-     {"is neither a C or C++ source file"}},
+     {"is neither a C nor a C++ source file"}},
 };
 // clang-format on
+
+// check's command line as a beginner may get it wrong: the words and the
+// exit status (2) of each mistake, and --help.
+struct Usage : rows::Named {
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> shows;  // parts of what check prints
+    std::string hides = {};
+};
+
+const char* const listed_by_topic =
+    "The programs, by topic:\n  Integer exercises: prime_by_divisors, "
+    "prime_by_trial,";
+
+// clang-format off
+const Usage usages[] = {
+    {{"no_arguments_shows_an_example"}, {}, 2,
+     {"\nusage: check PROGRAM FILE\n", "\n    check prime_by_trial moj.cpp\n"}},
+    {{"file_alone_named_after_a_program"}, {fixture("missing_newline_greeting.cpp")}, 2,
+     {"a version of? Give the program's name first: check greeting ",
+      "missing_newline_greeting.cpp\n"}, "is required"},
+    {{"file_alone_named_after_none"}, {"moj.cpp"}, 2,
+     {"\ncheck: which program is moj.cpp a version of? Give the program's name first: check "
+      "PROGRAM moj.cpp. ", listed_by_topic}},
+    {{"program_without_a_file"}, {"greeting"}, 2,
+     {"\ncheck: which file? Give your version after the program's name: check greeting moj.cpp\n"}},
+    {{"name_close_to_no_program_lists_them"}, {"no_such_program", "f.c"}, 2,
+     {"\ncheck: no program no_such_program in the suite. ", listed_by_topic,
+      "\n  Array exercises: array_search, array_sort, array_minimum\n"}, "did you mean"},
+    {{"help_lists_the_programs_by_topic"}, {"--help"}, 0,
+     {listed_by_topic, "\n  Types, operators and arithmetic: ", "\n  --timeout "}},
+};
+// clang-format on
+
+class CheckUsage : public testing::TestWithParam<Usage> {};
+
+TEST_P(CheckUsage, HelpsABeginner)
+{
+    const Usage& u = GetParam();
+    RunResult run = run_check(u.arguments);
+    std::string all = "\n" + run.out + run.err;
+    EXPECT_TRUE(run.exited() && run.status == u.status)
+        << describe_end(run) << ", expected exit status " << u.status << "\n"
+        << all;
+    for (const std::string& shown : u.shows) {
+        EXPECT_NE(all.find(shown), std::string::npos) << "expected to see:\n"
+                                                      << shown << "\nin:\n"
+                                                      << all;
+    }
+    if (!u.hides.empty()) {
+        EXPECT_EQ(all.find(u.hides), std::string::npos) << "did not expect:\n"
+                                                        << u.hides << "\nin:\n"
+                                                        << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, CheckUsage, testing::ValuesIn(usages), rows::name_of<Usage>);
 
 class Check : public testing::TestWithParam<Fixture> {};
 
@@ -219,9 +307,13 @@ const Report reports[] = {
     {{"crashed"}, {"array_sort", "crashes_after_output_array_sort.cpp"}, 1},
     {{"still_running_after_everything"},
      {"--timeout", "1", "array_sort", "hangs_after_output_array_sort.cpp"}, 1},
+    // Two seconds, so that each of the 18 loops has printed its prompt
+    // before it is stopped, even on a busy machine.
     {{"still_running_on_every_case"},
-     {"--timeout", "1", "prime_by_trial", "loops_always_prime_by_trial.c"}, 1},
+     {"--timeout", "2", "prime_by_trial", "loops_always_prime_by_trial.c"}, 1},
     {{"too_much_output"}, {"greeting", "floods_greeting.cpp"}, 1},
+    {{"crashed_after_a_prompt"}, {"prime_by_trial", "prompt_then_abort_prime_by_trial.c"}, 1},
+    {{"still_computing"}, {"--timeout", "1", "binomial_methods", "too_slow_binomial_methods.cpp"}, 1},
 };
 // clang-format on
 
@@ -407,6 +499,8 @@ std::vector<JsonCase> json_cases()
      "error", nullptr, nullptr, sorted_output(), "still running after 1 s: "},
     {{"output_cut"}, {"greeting", fixture("floods_greeting.cpp")}, "error", nullptr, nullptr,
      flood_output(), "too much output"},
+    {{"crash_after_a_prompt"}, {no_sanitize, "prime_by_trial", fixture("prompt_then_abort_prime_by_trial.c")},
+     "error", nullptr, SIGABRT, " Upisi broj n: ", "crashed: abort: "},
 };
 }
 // clang-format on
@@ -422,6 +516,7 @@ TEST_P(CheckJson, HoldsHowTheRunEnded)
     run_check(arguments);
     std::ifstream file(path);
     nlohmann::json results = nlohmann::json::parse(file);
+    EXPECT_LT(std::filesystem::file_size(path), 100 * 1024U) << "results.json is too large";
     std::remove(path.c_str());
 
     const nlohmann::json& t = results["tests"].at(0);
@@ -438,6 +533,29 @@ TEST_P(CheckJson, HoldsHowTheRunEnded)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases()),
                          rows::name_of<JsonCase>);
+
+// A program that floods its output: every text of results.json is cut at
+// its bound, and the cut is said in the field.
+TEST(Check, JsonTextsWithinBounds)
+{
+    std::string path = testing::TempDir() + "check_bounds.json";
+    run_check({"--json", path, no_sanitize, "greeting", fixture("floods_greeting.cpp")});
+    std::ifstream file(path);
+    nlohmann::json results = nlohmann::json::parse(file);
+    std::remove(path.c_str());
+
+    // How much it printed before it was stopped depends on the machine's
+    // speed: the note says it, after the text kept.
+    const nlohmann::json& t = results["tests"].at(0);
+    std::string actual = t["actual"];
+    ASSERT_GT(actual.size(), 10240U) << actual;
+    EXPECT_EQ(actual.substr(10240).rfind("\n[cut at 10240 characters of ", 0), 0U)
+        << actual.substr(10240);
+    std::string output = t["output"];
+    EXPECT_EQ(output.substr(0, 500), actual.substr(0, 500));
+    EXPECT_EQ(output.substr(500).rfind("\n[cut at 500 characters of ", 0), 0U) << output;
+    EXPECT_EQ(t["expected"], "Dobar dan.\n");
+}
 
 // A sanitizer's report names files by absolute paths; results.json names
 // them as the student did, and shows nothing of check's own folder.

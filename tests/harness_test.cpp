@@ -3,6 +3,7 @@
 // program a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,6 +46,18 @@ TEST(CaseTables, CoverEveryProgramOfTheBuild)
         EXPECT_FALSE(table.cases.front().slow) << table.program << ": the sample must be quick";
     }
     EXPECT_EQ(built, tabled);
+}
+
+// Every program's folder is a topic with a title: check lists the
+// programs by topic, the gallery's index and pages show it.
+TEST(CaseTables, EveryFolderIsATopic)
+{
+    for (const ProgramSource& program : suite_programs()) {
+        bool titled = std::any_of(topics().begin(), topics().end(), [&](const Topic& topic) {
+            return topic.folder == program.folder && !topic.title.empty();
+        });
+        EXPECT_TRUE(titled) << program.folder << " of " << program.name << " has no title";
+    }
 }
 
 // The README's table of programs has a row for every program of the

@@ -126,20 +126,70 @@ TEST_P(Kind, IsDecidedInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Verdict, Kind, testing::ValuesIn(kind_cases), rows::name_of<KindCase>);
 
+// The words for a run stopped at the time limit depend on the program:
+// whether it reads, and how far its output had gone. The cases are the
+// tables' own.
+struct StillRunningCase : rows::Named {
+    std::string program;
+    std::string case_name;
+    std::string out;  // what it had printed
+    std::string kind;
+};
+
+const std::string array_search_prompt = "\n Upisi broj koji trazis u polju\n";
+
+// clang-format off
+const StillRunningCase still_running_cases[] = {
+    {{"reads_nothing"}, "binomial_methods", "first_failures",
+     "   BN: (18, 9) =        1276 <>       48620\n\n",
+     "still running after 3 s: it reads nothing and was still computing: too slow, or a loop that "
+     "does not end"},
+    {{"reads_nothing_printed_nothing"}, "binomial_methods", "first_failures", "",
+     "still running after 3 s: it reads nothing and was still computing: too slow, or a loop that "
+     "does not end"},
+    {{"read_and_printing_past_the_prompt"}, "array_search", "zero_missing",
+     array_search_prompt + " U polju", "still running after 3 s: it had read its input and was "
+     "still computing: too slow, or a loop that does not end"},
+    {{"at_the_prompt"}, "array_search", "zero_missing", array_search_prompt, looping},
+    {{"past_the_prompt_with_another_text"}, "array_search", "zero_missing",
+     array_search_prompt + " Upisi", looping},
+};
+// clang-format on
+
+class StillRunning : public testing::TestWithParam<StillRunningCase> {};
+
+TEST_P(StillRunning, SaysWhyInWordsThatFitTheProgram)
+{
+    const StillRunningCase& s = GetParam();
+    const ProgramCases* table = table_of(s.program);
+    ASSERT_NE(table, nullptr) << s.program;
+    const Case* c = nullptr;
+    for (const Case& each : table->cases) {
+        if (each.name == s.case_name)
+            c = &each;
+    }
+    ASSERT_NE(c, nullptr) << s.case_name;
+    EXPECT_EQ(judge(*c, still_running(s.out, true)).kind, s.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdict, StillRunning, testing::ValuesIn(still_running_cases),
+                         rows::name_of<StillRunningCase>);
+
 // The details of a failure, whole.
 TEST(Verdict, DetailsOfAFailure)
 {
     Case c{"n_9", "9 = 3 * 3", "9\n", " Broj 9 nije prost\n", 0};
     Verdict v = judge(c, exited(" Broj 9 je prost\n", 0, "debug\n"));
-    EXPECT_EQ(v.details, "  checks: 9 = 3 * 3\n"
-                         "  input: 9\u21b5\n"
-                         "  first difference: line 1, column 9 (a blank is \u00b7, a tab \u2192, "
-                         "a line end \u21b5)\n"
-                         "    expected line | \u00b7Broj\u00b79\u00b7nije\u00b7prost\u21b5\n"
-                         "    actual line   | \u00b7Broj\u00b79\u00b7je\u00b7prost\u21b5\n"
-                         "                            ^\n"
-                         "  standard error: debug\n"
-                         "  ended: exit status 0, as expected\n");
+    EXPECT_EQ(v.details,
+              "  checks: 9 = 3 * 3\n"
+              "  input: 9\u21b5\n"
+              "  first difference: output line 1, column 9 (a blank is \u00b7, a tab \u2192, "
+              "a line end \u21b5)\n"
+              "    expected line | \u00b7Broj\u00b79\u00b7nije\u00b7prost\u21b5\n"
+              "    actual line   | \u00b7Broj\u00b79\u00b7je\u00b7prost\u21b5\n"
+              "                            ^\n"
+              "  standard error: debug\n"
+              "  ended: exit status 0, as expected\n");
 }
 
 struct DifferenceCase : rows::Named {
@@ -154,37 +204,37 @@ const std::string legend = " (a blank is \u00b7, a tab \u2192, a line end \u21b5
 const DifferenceCase difference_cases[] = {
     {{"equal"}, "abc\n", "abc\n", ""},
     {{"first_column"}, "abc\n", "xbc\n",
-     "first difference: line 1, column 1" + legend +
+     "first difference: output line 1, column 1" + legend +
      "  expected line | abc\u21b5\n  actual line   | xbc\u21b5\n                  ^\n"},
     {{"last_column"}, "abc\n", "abx\n",
-     "first difference: line 1, column 3" + legend +
+     "first difference: output line 1, column 3" + legend +
      "  expected line | abc\u21b5\n  actual line   | abx\u21b5\n                    ^\n"},
     {{"after_a_tab"}, "a\tb\n", "a\tc\n",
-     "first difference: line 1, column 3" + legend +
+     "first difference: output line 1, column 3" + legend +
      "  expected line | a\u2192b\u21b5\n  actual line   | a\u2192c\u21b5\n                    ^\n"},
     {{"after_a_control_byte"}, "a\x01" "b\n", "a\x01" "c\n",
-     "first difference: line 1, column 3" + legend +
+     "first difference: output line 1, column 3" + legend +
      "  expected line | a\\x01b\u21b5\n  actual line   | a\\x01c\u21b5\n                       ^\n"},
     {{"two_lines_before"}, "a\nb\nc\nd\n", "a\nb\nc\nx\n",
-     "first difference: line 4, column 1" + legend +
+     "first difference: output line 4, column 1" + legend +
      "               2| b\u21b5\n               3| c\u21b5\n"
      "  expected line | d\u21b5\n  actual line   | x\u21b5\n                  ^\n"},
     {{"missing_line_end"}, "ab\n", "ab",
-     "first difference: line 1, column 3" + legend + "  expected line | ab\u21b5\n"
+     "first difference: output line 1, column 3" + legend + "  expected line | ab\u21b5\n"
      "  actual line   | ab   (no line end: the text ends here)\n                    ^\n"},
     {{"extra_line_end"}, "ab", "ab\n",
-     "first difference: line 1, column 3" + legend +
+     "first difference: output line 1, column 3" + legend +
      "  expected line | ab   (no line end: the text ends here)\n"
      "  actual line   | ab\u21b5\n                    ^\n"},
     {{"carriage_return"}, "ab\n", "ab\r\n",
-     "first difference: line 1, column 3" + legend +
+     "first difference: output line 1, column 3" + legend +
      "  expected line | ab\u21b5\n  actual line   | ab\\x0D\u21b5\n                    ^\n"},
     {{"text_ends_early"}, "ab\ncd\n", "ab\n",
-     "first difference: line 2, column 1" + legend + "               1| ab\u21b5\n"
+     "first difference: output line 2, column 1" + legend + "               1| ab\u21b5\n"
      "  expected line | cd\u21b5\n  actual line   | (the text ends before this line)\n"
      "                  ^\n"},
     {{"blank_against_nothing"}, " Broj\n", "Broj\n",
-     "first difference: line 1, column 1" + legend +
+     "first difference: output line 1, column 1" + legend +
      "  expected line | \u00b7Broj\u21b5\n  actual line   | Broj\u21b5\n                  ^\n"},
 };
 // clang-format on

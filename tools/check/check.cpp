@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include <pthread.h>
 
 #include "cases.hpp"
+#include "findings.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
 #include "runs.hpp"
@@ -93,11 +95,19 @@ void hold_if_stopped()
 struct Submission {
     std::vector<std::string> command;
     bool windows = false;
-    bool source = false;  // compiled here, so it can be built again with the sanitizers
+    bool source = false;       // compiled here
+    std::size_t warnings = 0;  // the compiler's warnings on it
+    // The sanitizers' build of a source, made while the plain build is
+    // made and its cases run: invalid when there is none.
+    std::shared_future<Compiled> sanitized;
+    fs::path sanitized_program;
 };
 
 // The program to run: FILE compiled when it is a source, or FILE itself.
-// Empty after a compile error, which it has reported.
+// Empty after a compile error, which it has reported. Unless asked
+// otherwise, the sanitizers' build of a source is made at the same time,
+// on a core of its own: it explains the failures, or checks a version
+// whose cases all passed.
 std::optional<Submission> prepare(const Options& options, const fs::path& folder)
 {
     Submission submission;
@@ -107,6 +117,12 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
     }
     std::printf("compiling %s\n", options.file.c_str());
     std::fflush(stdout);
+    if (!options.sanitize && !options.no_sanitize) {
+        submission.sanitized_program = folder / "program-sanitized";
+        submission.sanitized =
+            std::async(std::launch::async, compile, options, submission.sanitized_program, true)
+                .share();
+    }
     fs::path executable = folder / "program";
     Compiled compiled = compile(options, executable, options.sanitize);
     hold_if_stopped();
@@ -117,9 +133,29 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
             write_json(options.json, compile_failed_results(compiled.messages));
         return std::nullopt;
     }
+    // The cases run once both builds are made: no compiler then takes a
+    // core from a case that is timed.
+    if (submission.sanitized.valid())
+        submission.sanitized.wait();
     submission.command = {executable.string()};
     submission.source = true;
+    submission.warnings = compiled.warnings;
     return submission;
+}
+
+// Whether the sanitizers' build is made, once it is.
+bool sanitized_build_made(const Submission& submission)
+{
+    if (!submission.sanitized.valid())
+        return false;
+    bool made = false;
+    try {
+        made = submission.sanitized.get().ok;
+    } catch (const std::exception&) {
+        made = false;  // the runner was stopped: a signal ends check
+    }
+    hold_if_stopped();
+    return made;
 }
 
 // The settings of every run of the submission. A Windows program runs
@@ -152,32 +188,88 @@ void print_report(const std::string& report)
     std::fflush(stdout);
 }
 
-// The cases once more, in a build with AddressSanitizer and
+// The cases once more, in the build with AddressSanitizer and
 // UndefinedBehaviorSanitizer: the outcomes in which they found a fault.
 // The plain runs have given the verdict on the text; only what the
 // sanitizers report counts here.
 std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
-                                        const Options& options, const fs::path& folder,
+                                        const Options& options, const Submission& submission,
                                         const RunOptions& every_run)
 {
     std::printf("checking for undefined behaviour and memory errors with the sanitizers "
                 "(--no-sanitize leaves this out)\n");
     std::fflush(stdout);
-    fs::path executable = folder / "program-sanitized";
-    Compiled compiled = compile(options, executable, true);
-    hold_if_stopped();
-    if (!compiled.ok) {
+    if (!sanitized_build_made(submission)) {
         std::printf("the sanitizers cannot be used here; left out\n");
         return {};
     }
     std::vector<Outcome> findings;
-    for (Outcome& o : run_cases(cases, {executable.string()}, every_run, options, AtOnce::all)) {
-        if (!sanitizer_report(o.run.err).empty())
+    for (Outcome& o : run_cases(cases, {submission.sanitized_program.string()}, every_run, options,
+                                AtOnce::all)) {
+        if (!sanitizer_report(o.run.err).empty()) {
+            o.verdict.details += quoted_source_line(o.run.err, options.file);
             findings.push_back(std::move(o));
+        }
     }
     if (findings.empty())
         std::printf("none found\n");
     return findings;
+}
+
+// The failing cases whose block is shown once more, in the sanitizers'
+// build: what they find is added to the block, with the line of the
+// source. The verdict stays the plain run's. A finding comes early in a
+// run, so a run that does not end is given a second at most.
+void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
+                      const Submission& submission, const RunOptions& every_run)
+{
+    std::vector<std::size_t> shown = failures_shown(outcomes, options.verbose);
+    if (shown.empty() || !sanitized_build_made(submission))
+        return;
+    std::vector<const Case*> failing;
+    failing.reserve(shown.size());
+    for (std::size_t i : shown)
+        failing.push_back(outcomes[i].c);
+    Options again = options;
+    again.timeout = std::min(options.timeout, 1.0);
+    std::vector<Outcome> sanitized =
+        run_cases(failing, {submission.sanitized_program.string()}, every_run, again, AtOnce::all);
+    hold_if_stopped();
+    for (std::size_t k = 0; k < shown.size(); k++) {
+        Outcome& o = outcomes[shown[k]];
+        o.verdict.details += sanitizers_found(o.run, sanitized[k].run, options.file);
+    }
+}
+
+// What --sanitize's only build reported: the line of the source it names.
+void quote_sources(std::vector<Outcome>& outcomes, const Options& options)
+{
+    for (Outcome& o : outcomes) {
+        if (!o.verdict.passed && !sanitizer_report(o.run.err).empty())
+            o.verdict.details += quoted_source_line(o.run.err, options.file);
+    }
+}
+
+// The failures of the quick cases: the plain runs, then the reruns that
+// look for a cause; every case's outcome, in order.
+std::vector<Outcome> quick_outcomes(const std::vector<const Case*>& cases, const Options& options,
+                                    const Submission& submission, const RunOptions& every_run)
+{
+    std::vector<Outcome> outcomes =
+        run_cases(cases, submission.command, every_run, options,
+                  submission.windows ? AtOnce::one_a_core : AtOnce::all);
+    hold_if_stopped();
+    if (options.sanitize)
+        quote_sources(outcomes, options);
+    else
+        explain_failures(outcomes, options, submission, every_run);
+    return outcomes;
+}
+
+std::size_t failures(const std::vector<Outcome>& outcomes)
+{
+    return static_cast<std::size_t>(std::count_if(
+        outcomes.begin(), outcomes.end(), [](const Outcome& o) { return !o.verdict.passed; }));
 }
 
 int check(const Options& options, const fs::path& folder)
@@ -189,10 +281,7 @@ int check(const Options& options, const fs::path& folder)
     const RunOptions every_run = settings_of(*submission);
 
     std::vector<const Case*> cases = cases_where(table, false);
-    std::vector<Outcome> outcomes =
-        run_cases(cases, submission->command, every_run, options,
-                  submission->windows ? AtOnce::one_a_core : AtOnce::all);
-    hold_if_stopped();
+    std::vector<Outcome> outcomes = quick_outcomes(cases, options, *submission, every_run);
     print_report(outcomes_report(outcomes, options.verbose));
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
@@ -202,12 +291,8 @@ int check(const Options& options, const fs::path& folder)
         print_report(outcomes_report(more, options.verbose));
         outcomes.insert(outcomes.end(), more.begin(), more.end());
     }
-    auto failed = [&] {
-        return std::count_if(outcomes.begin(), outcomes.end(),
-                             [](const Outcome& o) { return !o.verdict.passed; });
-    };
-    if (failed() == 0 && submission->source && !options.sanitize && !options.no_sanitize) {
-        std::vector<Outcome> findings = sanitizer_findings(cases, options, folder, every_run);
+    if (failures(outcomes) == 0 && submission->sanitized.valid()) {
+        std::vector<Outcome> findings = sanitizer_findings(cases, options, *submission, every_run);
         hold_if_stopped();
         print_report(outcomes_report(findings, options.verbose));
         for (Outcome& finding : findings) {
@@ -219,11 +304,11 @@ int check(const Options& options, const fs::path& folder)
     }
     if (!options.slow && !slow.empty())
         std::fputs(slow_left_out(slow.size()).c_str(), stdout);
-    std::fputs(tally(outcomes).c_str(), stdout);
+    std::fputs(tally(outcomes, submission->warnings).c_str(), stdout);
 
     if (!options.json.empty())
         write_json(options.json, results_json(outcomes));
-    return failed() == 0 ? 0 : 1;
+    return failures(outcomes) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -232,10 +317,11 @@ int main(int argc, char** argv)
 try {
     Options options;
     CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
-    app.add_option("PROGRAM", options.program, "the name of a program of the suite")->required();
+    app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
     app.add_option("FILE", options.file,
-                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable")
-        ->required();
+                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable");
+    app.footer("The programs, by topic:\n" + programs_by_topic() +
+               "\nFor example: check prime_by_trial moj.cpp\n");
     auto* sanitize =
         app.add_flag("--sanitize", options.sanitize,
                      "build with AddressSanitizer and UndefinedBehaviorSanitizer only");
@@ -252,8 +338,13 @@ try {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (options.program.empty()) {
+        std::fputs(usage().c_str(), stderr);
+        return 2;
+    }
     if (std::string problem = usage_problem(options); !problem.empty()) {
-        std::fprintf(stderr, "check: %s\n", problem.c_str());
+        // A list of programs ends with its line end.
+        std::fprintf(stderr, "check: %s%s", problem.c_str(), problem.back() == '\n' ? "" : "\n");
         return 2;
     }
     TemporaryFolder folder;

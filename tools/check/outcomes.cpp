@@ -14,13 +14,15 @@ std::string likeness(const Outcome& o)
     return o.verdict.kind + "\n" + difference.substr(0, difference.find('\n'));
 }
 
-// The output of a test in results.json: at most 500 characters.
-std::string cut_output(const std::string& out)
+// A text of results.json at most `most` characters long; a longer one is
+// cut there, and the cut is said at its end:
+// "[cut at 500 characters of 1048576]".
+std::string cut(const std::string& text, std::size_t most)
 {
-    constexpr std::size_t most = 500;
-    if (out.size() <= most)
-        return out;
-    return out.substr(0, most) + "\n[cut at 500 characters of " + std::to_string(out.size()) + "]";
+    if (text.size() <= most)
+        return text;
+    return text.substr(0, most) + "\n[cut at " + std::to_string(most) + " characters of " +
+           std::to_string(text.size()) + "]";
 }
 
 }  // namespace
@@ -62,23 +64,40 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
     return report;
 }
 
+std::vector<std::size_t> failures_shown(const std::vector<Outcome>& outcomes, bool verbose)
+{
+    std::vector<std::size_t> shown;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < outcomes.size(); i++) {
+        if (outcomes[i].verdict.passed)
+            continue;
+        std::string alike = verbose ? "" : likeness(outcomes[i]);
+        if (!verbose && std::find(seen.begin(), seen.end(), alike) != seen.end())
+            continue;
+        seen.push_back(alike);
+        shown.push_back(i);
+    }
+    return shown;
+}
+
 nlohmann::json test_json(const Outcome& o)
 {
     const Case& c = *o.c;
     const RunResult& run = o.run;
     bool error = run.timed_out || run.output_cut || run.signal != 0;
-    std::string message = o.verdict.kind + "\n" + o.verdict.details;
+    std::string message = cut(o.verdict.kind + "\n" + o.verdict.details, json_text_most);
     return {
         {"name", c.name},
         {"status", o.verdict.passed ? "pass" : (error ? "error" : "fail")},
         {"message", o.verdict.passed ? nlohmann::json(nullptr) : nlohmann::json(message)},
-        {"output", cut_output(run.out)},
+        {"output", cut(run.out, json_output_most)},
         {"test_code",
-         "input: " + (c.input.empty() ? "(none)" : visible(c.input)) + "\nchecks: " + c.checks},
-        {"input", c.input},
-        {"expected", c.output},
-        {"actual", run.out},
-        {"stderr", run.err},
+         cut("input: " + (c.input.empty() ? "(none)" : visible(c.input)) + "\nchecks: " + c.checks,
+             json_text_most)},
+        {"input", cut(c.input, json_text_most)},
+        {"expected", cut(c.output, json_text_most)},
+        {"actual", cut(run.out, json_text_most)},
+        {"stderr", cut(run.err, json_text_most)},
         {"expected_exit_status", c.status},
         {"exit_status", run.exited() ? nlohmann::json(run.status) : nlohmann::json(nullptr)},
         {"signal", run.signal != 0 ? nlohmann::json(run.signal) : nlohmann::json(nullptr)},
@@ -107,10 +126,14 @@ std::string slow_left_out(std::size_t count)
     return line;
 }
 
-std::string tally(const std::vector<Outcome>& outcomes)
+std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings)
 {
     auto failed = std::count_if(outcomes.begin(), outcomes.end(),
                                 [](const Outcome& o) { return !o.verdict.passed; });
+    if (failed == 0 && warnings > 0) {
+        return "all " + std::to_string(outcomes.size()) + " passed, with " +
+               std::to_string(warnings) + " compiler warning" + (warnings == 1 ? "" : "s") + "\n";
+    }
     return std::to_string(outcomes.size() - static_cast<std::size_t>(failed)) + " passed, " +
            std::to_string(failed) + " failed\n";
 }
@@ -138,6 +161,6 @@ nlohmann::json compile_failed_results(const std::string& messages)
 {
     return {{"version", 2},
             {"status", "error"},
-            {"message", messages},
+            {"message", cut(messages, json_text_most)},
             {"tests", nlohmann::json::array()}};
 }

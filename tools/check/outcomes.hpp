@@ -25,7 +25,19 @@ struct Outcome {
 // again: the earlier one names it on a line of its own.
 std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
 
-// One test of results.json (exercism's, version 2).
+// The most characters of a text field of results.json: the output, as
+// exercism asks, and every other text (expected, actual, standard error,
+// input, the message). A longer text is cut there, and the cut is said at
+// its end: "[cut at 10240 characters of 1048576]".
+inline constexpr std::size_t json_output_most = 500;
+inline constexpr std::size_t json_text_most = 10240;
+
+// The failures whose block outcomes_report shows, by their index: every
+// one when verbose, else the first of those alike.
+std::vector<std::size_t> failures_shown(const std::vector<Outcome>& outcomes, bool verbose);
+
+// One test of results.json (exercism's, version 2), every text within
+// its bound.
 nlohmann::json test_json(const Outcome& outcome);
 
 // The quick cases of a table (slow false), or its slow ones, in order.
@@ -34,8 +46,10 @@ std::vector<const Case*> cases_where(const ProgramCases& table, bool slow);
 // "(3 slow cases left out: --slow runs them)" and its line end.
 std::string slow_left_out(std::size_t count);
 
-// The last line of a report: "18 passed, 0 failed" and its line end.
-std::string tally(const std::vector<Outcome>& outcomes);
+// The last line of a report: "18 passed, 0 failed" and its line end; for
+// a version that passed, with the compiler's warnings on it: "all 18
+// passed, with 4 compiler warnings" (the warnings are shown above it).
+std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings = 0);
 
 // The whole of results.json (exercism's, version 2).
 nlohmann::json results_json(const std::vector<Outcome>& outcomes);

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <fstream>
 #include <numeric>
+#include <stdexcept>
 #include <string_view>
 
 #include <unistd.h>
 
+#include "build_cache.hpp"
 #include "cases.hpp"
 #include "paths.hpp"
 #include "student_build.hpp"
@@ -46,29 +48,67 @@ std::size_t edit_distance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
-// "did you mean a, b or c?", with the names of the suite closest to the
-// word typed: those that hold it first, then the fewest edits away.
-std::string closest_programs(const std::string& typed)
+// The names of the suite close to a word typed, closest first, three at
+// most: a name the word holds (greeting_system_pause holds greeting), or
+// names that hold the word (prime), or else names a few edits away from
+// it (prime_by_trail); none when no name is close.
+std::vector<std::string> close_programs(const std::string& typed)
 {
+    const std::string word = in_lower_case(typed);
+    const std::size_t few = std::max<std::size_t>(2, word.size() / 4);
     std::vector<std::pair<std::size_t, std::string>> ranked;
     for (const ProgramCases& table : case_tables()) {
-        bool holds = table.program.find(in_lower_case(typed)) != std::string::npos;
-        ranked.emplace_back(holds ? 0 : 1 + edit_distance(in_lower_case(typed), table.program),
-                            table.program);
+        std::size_t distance = edit_distance(word, table.program);
+        if (word.find(table.program) != std::string::npos)
+            ranked.emplace_back(0, table.program);
+        else if (word.size() >= 3 && table.program.find(word) != std::string::npos)
+            ranked.emplace_back(1, table.program);
+        else if (distance <= few)
+            ranked.emplace_back(2 + distance, table.program);
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The names that hold the word, or else those no more than one edit
-    // further than the closest; three at most.
-    std::string names;
-    for (std::size_t i = 0; i < ranked.size() && i < 3; i++) {
-        if (ranked[i].first > (ranked[0].first == 0 ? 0 : ranked[0].first + 1))
-            break;
-        bool last = i + 1 == std::min<std::size_t>(3, ranked.size()) ||
-                    ranked[i + 1].first > (ranked[0].first == 0 ? 0 : ranked[0].first + 1);
-        names += (i == 0 ? "" : last ? " or " : ", ") + ranked[i].second;
+    // Those of the closest kind, or no more than one edit further than
+    // the closest.
+    std::vector<std::string> names;
+    for (const auto& [rank, name] : ranked) {
+        std::size_t bound = ranked[0].first < 2 ? ranked[0].first : ranked[0].first + 1;
+        if (rank <= bound && names.size() < 3)
+            names.push_back(name);
     }
-    return "did you mean " + names + "?";
+    return names;
+}
+
+// "a, b or c".
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); i++)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
+// What follows a name that is no program of the suite: "; did you mean
+// a, b or c?", or the programs by topic when no name is close.
+std::string after_unknown_name(const std::string& typed)
+{
+    std::vector<std::string> names = close_programs(typed);
+    if (names.empty())
+        return ". The programs, by topic:\n" + programs_by_topic();
+    return "; did you mean " + listed(names) + "?";
+}
+
+// Which program a file is a version of, asked when it was given alone.
+std::string which_program(const std::string& file)
+{
+    std::vector<std::string> names = close_programs(fs::path(file).stem().string());
+    std::string question = "which program is " + file + " a version of? ";
+    if (names.empty()) {
+        return question + "Give the program's name first: check PROGRAM " + file +
+               ". The programs, by topic:\n" + programs_by_topic();
+    }
+    return question + "Give the program's name first: check " + names[0] + " " + file +
+           (names.size() == 1 ? "" : " (or " + listed({names.begin() + 1, names.end()}) + ")");
 }
 
 bool is_windows_executable(const fs::path& file)
@@ -94,6 +134,31 @@ std::string hint_for(const Options& options, const std::string& messages)
     return {};
 }
 
+// Linked into every version check compiles: standard input made
+// line-buffered before main, as the C library makes it when it is a
+// terminal. The C library then writes out a line-buffered standard output
+// (a terminal in check's runs) before each read, so a prompt without a line
+// end is shown as the student saw it, even when the program crashes or is
+// stopped right after it; what the program prints is not changed. Valid C
+// and C++, compiled in the language of the student's file.
+const char* const line_buffered_input = R"src(#include <stdio.h>
+__attribute__((constructor)) static void check_line_buffered_input(void)
+{
+    setvbuf(stdin, NULL, _IOLBF, BUFSIZ);
+}
+)src";
+
+// The file of line_buffered_input beside the executable, written there.
+fs::path write_line_buffered_input(const fs::path& executable)
+{
+    fs::path source = executable.string() + "-input.c";
+    std::ofstream out(source, std::ios::binary);
+    out << line_buffered_input;
+    if (!out)
+        throw std::runtime_error("cannot write " + source.string());
+    return source;
+}
+
 }  // namespace
 
 bool is_source(const fs::path& file)
@@ -102,14 +167,53 @@ bool is_source(const fs::path& file)
     return ext == ".c" || ext == ".cpp" || ext == ".cc" || ext == ".cxx";
 }
 
+std::string programs_by_topic()
+{
+    std::string text;
+    for (const Topic& topic : topics()) {
+        std::string line = "  " + topic.title + ":";
+        for (const ProgramSource& program : suite_programs()) {
+            if (program.folder != topic.folder)
+                continue;
+            bool first = line.back() == ':';
+            if (line.size() + 2 + program.name.size() > 78) {
+                text += line + ",\n";
+                line = "   ";
+                first = true;
+            }
+            line += (first ? " " : ", ") + program.name;
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string usage()
+{
+    return "usage: check PROGRAM FILE\n"
+           "  runs the cases of PROGRAM, a program of the suite, against FILE, your version\n"
+           "  of it (a .c, .cpp, .cc or .cxx source file, or an executable), for example:\n"
+           "    check prime_by_trial moj.cpp\n"
+           "  check --help lists the programs and the options\n";
+}
+
 std::string usage_problem(const Options& options)
 {
-    if (table_of(options.program) == nullptr) {
+    bool program_known = table_of(options.program) != nullptr;
+    if (options.file.empty()) {
+        if (program_known)
+            return "which file? Give your version after the program's name: check " +
+                   options.program + " moj.cpp";
+        std::error_code error;
+        if (is_source(options.program) || fs::exists(options.program, error))
+            return which_program(options.program);
+    }
+    if (!program_known) {
         if (table_of(options.file) != nullptr)
             return "the program's name comes first, then your file: check " + options.file + " " +
                    options.program;
-        return "no program " + options.program + " in the suite; " +
-               closest_programs(options.program);
+        return "no program " + options.program + " in the suite" +
+               after_unknown_name(options.program);
     }
     fs::path file = options.file;
     std::error_code error;
@@ -120,7 +224,7 @@ std::string usage_problem(const Options& options)
     if (is_source(file) || (fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0))
         return {};
     return options.file +
-           " is neither a C or C++ source file (.c, .cpp, .cc, .cxx) nor an executable";
+           " is neither a C nor a C++ source file (.c, .cpp, .cc, .cxx) nor an executable";
 }
 
 Compiled compile(const Options& options, const fs::path& executable, bool sanitizers)
@@ -138,18 +242,23 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
         for (std::string& flag : sanitizer_flags())
             argv.push_back(std::move(flag));
     }
-    argv.insert(argv.end(), {"-o", executable.string(), options.file, "-x", "none", "-lm"});
+    const fs::path buffering = write_line_buffered_input(executable);
+    argv.insert(argv.end(),
+                {"-o", executable.string(), options.file, buffering.string(), "-x", "none", "-lm"});
 
     RunOptions compiling;
     compiling.timeout = std::chrono::minutes(2);
     // The compiler's temporary files go beside the executable, so that
     // they go with check's folder when check is stopped.
     compiling.environment = {"TMPDIR=" + executable.parent_path().string()};
-    RunResult run = run_command(argv, "", compiling);
+    RunResult run = compile_once(argv, {options.file, buffering}, executable, compiling);
     Compiled compiled;
     compiled.messages =
         without_prefixes(run.out + run.err, {executable.parent_path().string() + "/"});
     compiled.ok = run.exited() && run.status == 0;
+    for (std::size_t at = compiled.messages.find(": warning: "); at != std::string::npos;
+         at = compiled.messages.find(": warning: ", at + 1))
+        compiled.warnings++;
     if (!compiled.ok)
         compiled.hint = hint_for(options, compiled.messages);
     return compiled;

@@ -9,10 +9,20 @@
 #include "options.hpp"
 
 // What is wrong with the command line, in words for its user, or empty:
-// a program that is not in the suite (with the closest names), the two
-// arguments in the wrong order, a FILE that does not exist, a folder, or
-// a file that is neither a source file nor an executable.
+// a file given alone (which program is it a version of? with the names
+// close to the file's), a program without a file, a program that is not
+// in the suite (with the names close to it, or else the programs by
+// topic), the two arguments in the wrong order, a FILE that does not
+// exist, a folder, or a file that is neither a source file nor an
+// executable.
 std::string usage_problem(const Options& options);
+
+// The programs of the suite by topic, a topic's title and its programs on
+// a line (two lines when they do not fit), each line indented.
+std::string programs_by_topic();
+
+// What check alone prints: how it is used, with an example.
+std::string usage();
 
 // Whether the file is a C or C++ source file, by its extension in any
 // letter case: .c, .cpp, .cc, .cxx.
@@ -20,8 +30,9 @@ bool is_source(const std::filesystem::path& file);
 
 struct Compiled {
     bool ok = false;
-    std::string messages;  // what the compiler printed: warnings, errors
-    std::string hint;      // a line of advice when it failed, or empty
+    std::string messages;      // what the compiler printed: warnings, errors
+    std::string hint;          // a line of advice when it failed, or empty
+    std::size_t warnings = 0;  // how many warnings the messages hold
 };
 
 // Compiles the source file of the options into executable, with the

@@ -14,13 +14,6 @@ namespace {
 // How long the Run panel lets a program run before it stops it.
 constexpr std::chrono::milliseconds page_run_time_limit{10000};
 
-const char* const topic_titles[][2] = {
-    {"integers", "Integer exercises"},
-    {"arrays", "Array exercises"},
-    {"formatted_io", "Formatted input and output"},
-    {"arithmetic", "Types, operators and arithmetic"},
-};
-
 // A count in words, as the first word of a sentence: "Twenty-eight".
 std::string in_words(std::size_t n)
 {
@@ -71,15 +64,6 @@ std::string panels(const ProgramCases& table, const std::string& source, const s
 }
 
 }  // namespace
-
-std::string topic_title(const std::string& folder)
-{
-    for (const auto& topic : topic_titles) {
-        if (folder == topic[0])
-            return topic[1];
-    }
-    throw std::runtime_error("no title for the topic " + folder + ": add it to topic_titles");
-}
 
 std::string program_page(const ProgramSource& program, const ProgramCases& table,
                          const std::string& pygmentize, const Place& place)

@@ -22,7 +22,3 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
 
 // index.html: every program, by topic, with its one-line lesson.
 std::string index_page();
-
-// The title of a folder of programs, e.g. "Integer exercises"; throws
-// for a folder that has none.
-std::string topic_title(const std::string& folder);
