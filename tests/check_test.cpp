@@ -34,7 +34,7 @@ RunResult run_check(const std::vector<std::string>& arguments)
     return run_command(argv, "", options);
 }
 
-struct Fixture : rows::Named {
+struct Version : rows::Named {
     std::string program;
     std::string file;  // a fixture's file name, or a path
     std::vector<std::string> options;
@@ -63,7 +63,7 @@ const int any_status = -1;
 // One row a fixture: name, program, file, check's options, check's exit
 // status, what check must print and what it must not.
 // clang-format off
-const Fixture fixtures[] = {
+const Version versions[] = {
     {{"correct_version"}, "prime_by_trial", fixture("correct_prime_by_trial.cpp"), {}, 0,
      {"\nPASS n_97\n", "\nchecking for undefined behaviour", "\nnone found\n18 passed, 0 failed\n"}},
     {{"off_by_one_at_loop_bound"}, "distinct_prime_factors",
@@ -256,11 +256,11 @@ TEST_P(CheckUsage, HelpsABeginner)
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, CheckUsage, testing::ValuesIn(usages), rows::name_of<Usage>);
 
-class Check : public testing::TestWithParam<Fixture> {};
+class Check : public testing::TestWithParam<Version> {};
 
 TEST_P(Check, GivesTheVerdict)
 {
-    const Fixture& f = GetParam();
+    const Version& f = GetParam();
     std::vector<std::string> arguments = f.options;
     arguments.insert(arguments.end(), {f.program, f.file});
     RunResult run = run_check(arguments);
@@ -281,7 +281,7 @@ TEST_P(Check, GivesTheVerdict)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Check, testing::ValuesIn(fixtures), rows::name_of<Fixture>);
+INSTANTIATE_TEST_SUITE_P(Versions, Check, testing::ValuesIn(versions), rows::name_of<Version>);
 
 // check's whole report on a fixture, one of each kind that does not
 // depend on the compiler, compared with the report kept in check_reports/:
@@ -334,7 +334,7 @@ TEST_P(CheckReport, IsTheKeptReport)
     EXPECT_TRUE(difference.empty()) << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, CheckReport, testing::ValuesIn(reports), rows::name_of<Report>);
+INSTANTIATE_TEST_SUITE_P(Versions, CheckReport, testing::ValuesIn(reports), rows::name_of<Report>);
 
 // The JSON results: exercism's shape (version 2), plus what a course
 // platform needs to show each case.
@@ -482,7 +482,9 @@ std::string flood_output()
     std::string lines;
     while (lines.size() < 500)
         lines += "Dobar dan.\n";
-    return lines.substr(0, 500) + "\n[cut at 500 characters of 1048576]";
+    // The program is stopped at the output cap: all of that was its output.
+    return lines.substr(0, 500) + "\n[cut at 500 characters of " +
+           std::to_string(RunOptions{}.output_cap) + "]";
 }
 
 // clang-format off
@@ -531,7 +533,7 @@ TEST_P(CheckJson, HoldsHowTheRunEnded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, CheckJson, testing::ValuesIn(json_cases()),
+INSTANTIATE_TEST_SUITE_P(Versions, CheckJson, testing::ValuesIn(json_cases()),
                          rows::name_of<JsonCase>);
 
 // A program that floods its output: every text of results.json is cut at
