@@ -1,5 +1,5 @@
 // Rows of a parameterised test that carry their own name: the name is the
-// test's name (Fixtures/Check.GivesTheVerdict/crash) and what a failure
+// test's name (Versions/Check.GivesTheVerdict/crash) and what a failure
 // prints for the row. A row type derives from rows::Named, and its rows
 // begin with the name in braces: {{"crash"}, ...}.
 #pragma once
