@@ -132,13 +132,15 @@ MUTANTS = [
     ("ampersand_not_escaped", "harness/transcript.cpp", 'html += "&amp;";', 'html += "&";', "quick", False),
     # This round's pieces: the flags of a student's build, the templates,
     # the compile failure.
+    # Clang is the compiler that takes a loop without side effects to end
+    # (GCC keeps it all the same): the Clang build's check tests see it.
     ("finite_loops_assumed", "harness/student_build.hpp", '"-fno-finite-loops"', '"-ffinite-loops"',
-     "quick", False),
+     "clang", False),
     ("template_field_not_escaped", "tools/gallery/template.cpp",
      "html += html_escaped(field(tag, scope));", "html += field(tag, scope);", "quick", False),
-    ("template_section_always_shown", "tools/gallery/template.cpp",
-     "return *flag == (kind == '#') ? filled(inside, scope) : \"\";", "return filled(inside, scope);",
-     "quick", False),
+    ("template_inverted_section_always_shown", "tools/gallery/template.cpp",
+     "return *flag == (kind == '#') ? filled(inside, scope) : \"\";",
+     "return *flag == (kind == '#') || kind == '^' ? filled(inside, scope) : \"\";", "quick", False),
     ("compile_failure_is_a_fail", "tools/check/outcomes.cpp",
      '{"status", "error"},\n            {"message", cut(messages',
      '{"status", "fail"},\n            {"message", cut(messages', "quick", False),
@@ -163,6 +165,8 @@ MUTANTS = [
 ]
 
 TREE = "build/mutate/tree"
+# The builds that a test preset runs: the mutant is built in each.
+BUILDS = {"quick": ["dev"], "mingw-x64": ["dev", "mingw-x64"], "clang": ["clang"]}
 # The tests that take longest: run after the others.
 LONG_TESTS = "gallery_|Agree|Robustness"
 
@@ -250,15 +254,15 @@ def main():
     open(log, "w").close()
     if not (run(["cmake", "--preset", "dev"], TREE, log) and run(["cmake", "--build", "--preset", "dev"], TREE, log)):
         sys.exit("the unchanged tree does not build: see " + log)
-    if any(m[4] == "mingw-x64" for m in chosen):
-        run(["cmake", "--preset", "mingw-x64"], TREE, log)
-        run(["cmake", "--build", "--preset", "mingw-x64"], TREE, log)
+    for preset in sorted({b for m in chosen for b in BUILDS[m[4]]} - {"dev"}):
+        run(["cmake", "--preset", preset], TREE, log)
+        run(["cmake", "--build", "--preset", preset], TREE, log)
     killed, survived, equivalent = [], [], []
     for mutant in chosen:
         name, path, _, _, preset, is_equivalent = mutant
         start = time.time()
         apply(mutant)
-        built = run(["cmake", "--build", "--preset", "dev"], TREE, log)
+        built = all(run(["cmake", "--build", "--preset", b], TREE, log) for b in BUILDS[preset])
         # The quick tests first, the long ones only for a mutant that
         # passes them all: most mutants are killed within seconds.
         passed = built and all(
