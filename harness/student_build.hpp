@@ -29,3 +29,23 @@ inline std::vector<std::string> sanitizer_flags()
     return {"-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all",
             "-fno-omit-frame-pointer"};
 }
+
+// Linked into every version of a student's: what it printed is written out
+// before each read, as at a terminal, so that a prompt without a line end
+// is shown as the student saw it, even when the program crashes or is
+// stopped right after it; what the program prints is not changed. Standard
+// input is made line-buffered before main, as the C library makes it for a
+// terminal: glibc then writes out a line-buffered standard output (a
+// terminal in check's runs) before each read. The C library of the page's
+// compiler (wasi-libc, from musl) writes out nothing before a read, so
+// there standard output is unbuffered instead. Valid C and C++, compiled
+// in the language of the student's file.
+inline const char* const terminal_input = R"src(#include <stdio.h>
+__attribute__((constructor)) static void check_terminal_input(void)
+{
+    setvbuf(stdin, NULL, _IOLBF, BUFSIZ);
+#ifdef __wasi__
+    setvbuf(stdout, NULL, _IONBF, 0);
+#endif
+}
+)src";

@@ -12,8 +12,9 @@ then checks:
     the whole output, Back to the start the first step, and an arrow key
     moves one step.
 
-With --two, only array_sort and short_circuit are recorded and checked
-(the everyday run's part; the whole run records all 28).
+With --two, only array_sort and short_circuit are recorded and checked,
+once each (the everyday run's part; the whole run records all 28, and
+the two again).
 
 usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR [--two]
 """
@@ -129,12 +130,12 @@ def recorded_again(traced, table):
             return json.load(f)
 
 
-def steps_wrong(folder, tables, traced):
+def steps_wrong(folder, tables, traced, again=True):
     failures = traces_wrong(folder, tables)
     # Two recordings of the same program and input are the same (no
     # addresses, no times): two programs with loops, lambdas and arrays.
     for table in tables:
-        if table["program"] in ("array_sort", "short_circuit") and \
+        if again and table["program"] in ("array_sort", "short_circuit") and \
                 recorded_again(traced, table) != trace_of(folder, table["program"]):
             failures.append(f"{table['program']}: a second recording differs from the first")
     with browser_session() as browser:
@@ -145,8 +146,9 @@ def steps_wrong(folder, tables, traced):
 def main():
     writer, tables_json, folder, scripts, traced = sys.argv[1:6]
     tables = load_tables(tables_json)
+    two = "--two" in sys.argv[6:]
     with tempfile.TemporaryDirectory(prefix="traced-") as chosen:
-        if "--two" in sys.argv[6:]:
+        if two:
             # The everyday run's part: the two programs whose traces the
             # checks above look into, recorded from a folder of their own.
             tables = [t for t in tables if t["program"] in ("array_sort", "short_circuit")]
@@ -155,7 +157,9 @@ def main():
                            os.path.join(chosen, table["program"]))
             traced = chosen
         write_gallery(writer, folder, "--scripts", scripts, "--traced", traced)
-        return report(steps_wrong(folder, tables, traced), f"stepper: {len(tables)} traces")
+        # The second recording of each is the whole run's.
+        return report(steps_wrong(folder, tables, traced, again=not two),
+                      f"stepper: {len(tables)} traces")
 
 
 if __name__ == "__main__":

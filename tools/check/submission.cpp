@@ -134,26 +134,12 @@ std::string hint_for(const Options& options, const std::string& messages)
     return {};
 }
 
-// Linked into every version check compiles: standard input made
-// line-buffered before main, as the C library makes it when it is a
-// terminal. The C library then writes out a line-buffered standard output
-// (a terminal in check's runs) before each read, so a prompt without a line
-// end is shown as the student saw it, even when the program crashes or is
-// stopped right after it; what the program prints is not changed. Valid C
-// and C++, compiled in the language of the student's file.
-const char* const line_buffered_input = R"src(#include <stdio.h>
-__attribute__((constructor)) static void check_line_buffered_input(void)
-{
-    setvbuf(stdin, NULL, _IOLBF, BUFSIZ);
-}
-)src";
-
-// The file of line_buffered_input beside the executable, written there.
+// The file of terminal_input beside the executable, written there.
 fs::path write_line_buffered_input(const fs::path& executable)
 {
     fs::path source = executable.string() + "-input.c";
     std::ofstream out(source, std::ios::binary);
-    out << line_buffered_input;
+    out << terminal_input;
     if (!out)
         throw std::runtime_error("cannot write " + source.string());
     return source;

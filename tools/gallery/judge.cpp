@@ -4,11 +4,12 @@
 // version, runs it on the quick cases itself, and hands the runs here.
 //
 //   check_settings(program)  how the page compiles and runs a version of the
-//                         program, as check does, as JSON: {flags, output_cap,
-//                         cases: [{name, checks, input, timeout_ms}]}, the
-//                         compiler's flags for a C++ source, the most a run
-//                         may write, and the quick cases of the table with
-//                         check's own time limit
+//                         program, as check does, as JSON: {flags,
+//                         terminal_input, output_cap, cases: [{name, checks,
+//                         input, timeout_ms}]}, the compiler's flags for a
+//                         C++ source, the source linked in beside it, the
+//                         most a run may write, and the quick cases of the
+//                         table with check's own time limit
 //   judge_runs(request)   the report and results.json of the runs; the
 //                         request is JSON: {program, verbose, runs: [{stdout,
 //                         stderr, status, signal, timed_out, output_cut,
@@ -75,6 +76,7 @@ extern "C" const char* check_settings(const char* program)
                          {"timeout_ms", static_cast<long long>(Options{}.timeout * 1000)}});
     }
     return handed_back({{"flags", student_flags(false)},
+                        {"terminal_input", terminal_input},
                         {"output_cap", RunOptions{}.output_cap},
                         {"cases", cases}});
 }

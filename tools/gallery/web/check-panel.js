@@ -65,7 +65,7 @@ export function installCheckPanel(suite) {
 
   // The compiler is loaded when first asked for, and kept.
   let compiler = null;
-  function compile(source, flags) {
+  function compile(source, settings) {
     if (!compiler) compiler = new Worker("compile-worker.js", {type: "module"});
     return new Promise((resolve) => {
       compiler.onmessage = (e) => {
@@ -81,7 +81,8 @@ export function installCheckPanel(suite) {
         progress.hidden = true;
         resolve(e.data);
       };
-      compiler.postMessage({file, source, flags});
+      compiler.postMessage({file, source, flags: settings.flags,
+                              extra: settings.terminal_input});
     });
   }
 
@@ -89,7 +90,7 @@ export function installCheckPanel(suite) {
     const settings = await ask("check_settings", program);
     const cases = settings.cases;
     state.textContent = "compiling";
-    const compiled = await compile(source, settings.flags);
+    const compiled = await compile(source, settings);
     const head = "compiling " + file + "\n" + compiled.messages;
     if (!compiled.wasm) {
       const failed = await ask("compile_failed", {file, messages: compiled.messages});

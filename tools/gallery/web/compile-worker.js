@@ -3,7 +3,8 @@
 // the gallery), loaded once and kept for the next check. A module Worker:
 // it needs the gallery served over HTTP.
 //
-// Message in: {file, source, flags}. Messages out: {progress: [done, total]}
+// Message in: {file, source, flags, extra}: extra is a source compiled
+// and linked beside the student's (check-terminal-input.cpp). Messages out: {progress: [done, total]}
 // while the compiler is fetched, then {messages, wasm}: what the compiler
 // printed, and the program (wasm32-wasip1) or null when it did not compile.
 import {runClang} from "./compiler/bundle.js";
@@ -14,7 +15,8 @@ import {runClang} from "./compiler/bundle.js";
 const WASI_FLAGS = ["-fno-exceptions", "-Wl,-z,stack-size=8388608", "-lc-printscan-long-double"];
 
 onmessage = async (e) => {
-  const {file, source, flags} = e.data;
+  const {file, source, flags, extra} = e.data;
+  const extraFile = "check-terminal-input.cpp";
   const decoder = new TextDecoder();
   let messages = "";
   const collect = (bytes) => {
@@ -23,8 +25,9 @@ onmessage = async (e) => {
   const fetchProgress = ({doneLength, totalLength}) =>
     postMessage({progress: [doneLength, totalLength]});
   try {
-    const files = await runClang(["clang++", ...flags, ...WASI_FLAGS, file, "-o", "program.wasm"],
-                                 {[file]: source}, {stdout: collect, stderr: collect, fetchProgress});
+    const files = await runClang(
+      ["clang++", ...flags, ...WASI_FLAGS, file, extraFile, "-o", "program.wasm"],
+      {[file]: source, [extraFile]: extra}, {stdout: collect, stderr: collect, fetchProgress});
     postMessage({messages, wasm: files["program.wasm"]});
   } catch (error) {
     // The compiler's own exit (a compile error) carries its code.
