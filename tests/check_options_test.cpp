@@ -14,19 +14,11 @@
 #include "cases.hpp"
 #include "named_rows.hpp"
 #include "process.hpp"
+#include "run_check.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-RunResult run_check(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> argv = {CHECK_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    RunOptions options;
-    options.timeout = std::chrono::minutes(2);
-    return run_command(argv, "", options);
-}
 
 // A folder of the test's own, removed after it.
 struct Scratch {

@@ -20,19 +20,11 @@
 
 #include "cases.hpp"
 #include "named_rows.hpp"
+#include "run_check.hpp"
 #include "suite.hpp"
 #include "visible_text.hpp"
 
 namespace {
-
-RunResult run_check(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> argv = {CHECK_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    RunOptions options;
-    options.timeout = std::chrono::minutes(2);
-    return run_command(argv, "", options);
-}
 
 struct Version : rows::Named {
     std::string program;
