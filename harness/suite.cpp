@@ -126,6 +126,8 @@ std::string topic_title(std::string_view folder)
         if (topic.folder == folder)
             return topic.title;
     }
-    throw std::runtime_error("no title for the topic " + std::string(folder) +
-                             ": add it to topics() in harness/suite.cpp");
+    std::string why = "no title for the topic ";
+    why += folder;
+    why += ": add it to topics() in harness/suite.cpp";
+    throw std::runtime_error(why);
 }

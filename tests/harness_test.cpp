@@ -21,8 +21,13 @@ std::string lesson_line(const ProgramSource& program)
     std::ifstream file(program.path());
     std::string line;
     std::string lesson;
-    while (std::getline(file, line) && line.rfind("//", 0) == 0 && line.size() > 3)
-        lesson += (lesson.empty() ? "" : " ") + line.substr(3);
+    while (std::getline(file, line) && line.rfind("//", 0) == 0 && line.size() > 3) {
+        // Appended piece by piece: GCC 12 at -O3 warns (wrongly) about a
+        // literal + std::string here.
+        if (!lesson.empty())
+            lesson += ' ';
+        lesson += line.substr(3);
+    }
     std::string name = program.name + ": ";
     return lesson.rfind(name, 0) == 0 ? lesson.substr(name.size()) : lesson;
 }

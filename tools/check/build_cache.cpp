@@ -44,8 +44,10 @@ std::string key_of(const std::vector<std::string>& argv, const std::vector<fs::p
     std::error_code ignored;
     text += std::to_string(fs::file_size(argv.at(0), ignored)) + '\0';
     text += std::to_string(fs::last_write_time(argv.at(0), ignored).time_since_epoch().count());
-    for (const fs::path& input : inputs)
-        text += '\0' + contents(input);
+    for (const fs::path& input : inputs) {
+        text += '\0';
+        text += contents(input);
+    }
     std::uint64_t hash = 14695981039346656037ULL;
     for (char ch : text)
         hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
