@@ -135,7 +135,7 @@ std::string hint_for(const Options& options, const std::string& messages)
 }
 
 // The file of terminal_input beside the executable, written there.
-fs::path write_line_buffered_input(const fs::path& executable)
+fs::path write_terminal_input(const fs::path& executable)
 {
     fs::path source = executable.string() + "-input.c";
     std::ofstream out(source, std::ios::binary);
@@ -228,16 +228,16 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
         for (std::string& flag : sanitizer_flags())
             argv.push_back(std::move(flag));
     }
-    const fs::path buffering = write_line_buffered_input(executable);
+    const fs::path terminal = write_terminal_input(executable);
     argv.insert(argv.end(),
-                {"-o", executable.string(), options.file, buffering.string(), "-x", "none", "-lm"});
+                {"-o", executable.string(), options.file, terminal.string(), "-x", "none", "-lm"});
 
     RunOptions compiling;
     compiling.timeout = std::chrono::minutes(2);
     // The compiler's temporary files go beside the executable, so that
     // they go with check's folder when check is stopped.
     compiling.environment = {"TMPDIR=" + executable.parent_path().string()};
-    RunResult run = compile_once(argv, {options.file, buffering}, executable, compiling);
+    RunResult run = compile_once(argv, {options.file, terminal}, executable, compiling);
     Compiled compiled;
     compiled.messages =
         without_prefixes(run.out + run.err, {executable.parent_path().string() + "/"});
