@@ -7,8 +7,8 @@ input):
 with the environment TRACE_SOURCE (the program's source file), TRACE_INPUT
 (a file with its standard input), TRACE_OUTPUT (a file for its standard
 output) and TRACE_JSON (where the trace goes). The program is built with
--O0 -g. Its standard output is made unbuffered before its first line
-(setvbuf, called from GDB), so the output at each step is exact.
+-O0 -g, with its standard output unbuffered from before main
+(unbuffered_output.cpp linked in), so the output at each step is exact.
 
 A step is a line about to run, in main or in a routine of the source
 (print_triplet, truncated_product, a lambda); library calls (scanf,
@@ -139,9 +139,6 @@ def main():
     gdb.execute("break main")
     gdb.execute("run < " + shlex.quote(os.environ["TRACE_INPUT"]) + " > " +
                 shlex.quote(os.environ["TRACE_OUTPUT"]), to_string=True)
-    # Through a pointer of its type: a sanitizer build has setvbuf twice over.
-    gdb.execute("call ((int (*)(void *, char *, int, unsigned long)) setvbuf)"
-                "((void *) stdout, (char *) 0, 2, 0)", to_string=True)
     gdb.execute("delete")
 
     recorder = Recorder()
