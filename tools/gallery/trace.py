@@ -137,11 +137,23 @@ def main():
     for depth in range(1, 8):
         gdb.execute("skip -gfi /usr/" + "/".join(["*"] * depth))
     gdb.execute("break main")
-    gdb.execute("run < " + shlex.quote(os.environ["TRACE_INPUT"]) + " > " +
-                shlex.quote(os.environ["TRACE_OUTPUT"]), to_string=True)
-    # Through a pointer of its type: a sanitizer build has setvbuf twice over.
-    gdb.execute("call ((int (*)(void *, char *, int, unsigned long)) setvbuf)"
-                "((void *) stdout, (char *) 0, 2, 0)", to_string=True)
+    run = "run < " + shlex.quote(os.environ["TRACE_INPUT"]) + " > " + \
+        shlex.quote(os.environ["TRACE_OUTPUT"])
+    gdb.execute(run, to_string=True)
+    try:
+        # Through a pointer of its type: a sanitizer build has setvbuf twice over.
+        gdb.execute("call ((int (*)(void *, char *, int, unsigned long)) setvbuf)"
+                    "((void *) stdout, (char *) 0, 2, 0)", to_string=True)
+    except gdb.error:
+        # Some kernels refuse GDB's call into the program (the registers'
+        # extended state cannot be written back): the run starts again
+        # with the library of coreutils' stdbuf preloaded, which makes
+        # standard output unbuffered (AddressSanitizer is told to allow it).
+        gdb.execute("kill", to_string=True)
+        for setting in ["LD_PRELOAD=/usr/libexec/coreutils/libstdbuf.so", "_STDBUF_O=0",
+                        "ASAN_OPTIONS=verify_asan_link_order=0"]:
+            gdb.execute("set environment " + setting)
+        gdb.execute(run, to_string=True)
     gdb.execute("delete")
 
     recorder = Recorder()
