@@ -46,6 +46,29 @@ const stepField = StateField.define({
   provide: (field) => EditorView.decorations.from(field),
 });
 
+// The lines of the compiler's messages, marked whole as well (a message
+// at the end of a line has no text to underline): each line's element
+// carries data-message="error" or "warning".
+const setMessageLines = StateEffect.define();
+const messageLines = StateField.define({
+  create: () => Decoration.none,
+  update(marks, tr) {
+    marks = marks.map(tr.changes);
+    for (const effect of tr.effects) {
+      if (!effect.is(setMessageLines)) continue;
+      const worst = new Map();
+      for (const {line, severity} of effect.value) {
+        if (line <= tr.state.doc.lines && worst.get(line) !== "error") worst.set(line, severity);
+      }
+      marks = Decoration.set([...worst].sort((a, b) => a[0] - b[0]).map(([n, severity]) =>
+        Decoration.line({class: "cm-message-" + severity, attributes: {"data-message": severity}})
+          .range(tr.state.doc.line(n).from)));
+    }
+    return marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
 // The page's look: its monospace type, its grey gutter, its colours.
 const look = EditorView.theme({
   "&": {fontSize: "0.875rem", height: "100%", backgroundColor: "#fff", color: "#222"},
@@ -54,6 +77,8 @@ const look = EditorView.theme({
   "&.cm-focused": {outline: "2px solid #0645ad"},
   ".cm-step-now": {backgroundColor: "#b8dcff"},
   ".cm-step-ran": {backgroundColor: "#e6f2ff"},
+  ".cm-message-error": {backgroundColor: "#fde7e7"},
+  ".cm-message-warning": {backgroundColor: "#fff4d6"},
 });
 
 function stored(key) {
@@ -94,7 +119,7 @@ export function installEditor(suite) {
         indentUnit.of("    "), indentOnInput(), bracketMatching(), cpp(),
         syntaxHighlighting(defaultHighlightStyle, {fallback: true}),
         keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
-        stepField, look,
+        stepField, messageLines, look,
         EditorView.contentAttributes.of({"aria-label": "the program's source", lang: "en"}),
         EditorView.updateListener.of((update) => {
           if (!update.docChanged) return;
@@ -135,7 +160,9 @@ export function installEditor(suite) {
         return {from, to: Math.max(from, Math.min(at.to, from + 1)), severity: m.severity,
                 message: m.message};
       });
-      view.dispatch(setDiagnostics(view.state, diagnostics));
+      const marked = setDiagnostics(view.state, diagnostics);
+      marked.effects = [].concat(marked.effects || [], setMessageLines.of(list));
+      view.dispatch(marked);
     },
     goTo(n, column = 1) {
       const at = line(n);

@@ -25,7 +25,7 @@ export function compilerMessages(text, file) {
     if (m && m[1].endsWith(file)) {
       messages.push({line: Number(m[2]), column: Number(m[3]),
                      severity: m[4] === "fatal error" ? "error" : m[4] === "note" ? "info" : m[4],
-                     message: m[5], text: line, more: []});
+                     message: m[5], place: m[1] + ":" + m[2] + ":" + m[3], more: []});
     } else if (messages.length > 0 && line !== "") {
       messages[messages.length - 1].more.push(line);
     }
@@ -37,7 +37,7 @@ function messageList(messages, editor) {
   const list = element("ul", "messages");
   for (const m of messages) {
     const item = element("li", "message " + m.severity);
-    const place = element("a", "place", m.text.slice(0, m.text.indexOf(": " + m.message)));
+    const place = element("a", "place", m.place);
     place.href = "#L-" + m.line;
     place.addEventListener("click", (e) => {
       e.preventDefault();
