@@ -25,8 +25,10 @@ import {Decoration, EditorView, drawSelection, highlightActiveLineGutter, keymap
 
 // The step's lines: {now, ran}, line numbers from 1 (0: none).
 const setStep = StateEffect.define();
-const nowLine = Decoration.line({class: "cm-step-now", attributes: {"aria-current": "step"}});
-const ranLine = Decoration.line({class: "cm-step-ran"});
+// Each marked line's element carries its number (data-line).
+const nowLine = (n) => Decoration.line({class: "cm-step-now",
+                                        attributes: {"aria-current": "step", "data-line": String(n)}});
+const ranLine = (n) => Decoration.line({class: "cm-step-ran", attributes: {"data-line": String(n)}});
 
 const stepField = StateField.define({
   create: () => Decoration.none,
@@ -39,7 +41,7 @@ const stepField = StateField.define({
       if (ran && ran !== now && ran <= tr.state.doc.lines) lines.push([ran, ranLine]);
       if (now && now <= tr.state.doc.lines) lines.push([now, nowLine]);
       lines.sort((a, b) => a[0] - b[0]);
-      marks = Decoration.set(lines.map(([n, mark]) => mark.range(tr.state.doc.line(n).from)));
+      marks = Decoration.set(lines.map(([n, mark]) => mark(n).range(tr.state.doc.line(n).from)));
     }
     return marks;
   },
@@ -61,7 +63,8 @@ const messageLines = StateField.define({
         if (line <= tr.state.doc.lines && worst.get(line) !== "error") worst.set(line, severity);
       }
       marks = Decoration.set([...worst].sort((a, b) => a[0] - b[0]).map(([n, severity]) =>
-        Decoration.line({class: "cm-message-" + severity, attributes: {"data-message": severity}})
+        Decoration.line({class: "cm-message-" + severity,
+                         attributes: {"data-message": severity, "data-line": String(n)}})
           .range(tr.state.doc.line(n).from)));
     }
     return marks;
@@ -149,9 +152,13 @@ export function installEditor(suite) {
     edited: () => view.state.doc.toString() !== original,
     onChange(f) { listeners.push(f); },
     markStep(now, ran, scroll = true) {
-      const effects = [setStep.of({now, ran})];
-      if (now && scroll) effects.push(EditorView.scrollIntoView(line(now).from, {y: "center"}));
-      view.dispatch({effects});
+      view.dispatch({effects: setStep.of({now, ran})});
+      // The line to the middle of the editor's own box: the page itself
+      // does not move (CodeMirror's scrollIntoView would move it too).
+      if (now && scroll) {
+        const block = view.lineBlockAt(line(now).from);
+        view.scrollDOM.scrollTop = block.top + block.height / 2 - view.scrollDOM.clientHeight / 2;
+      }
     },
     markMessages(list) {
       const diagnostics = list.map((m) => {
