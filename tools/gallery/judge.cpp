@@ -12,8 +12,9 @@
 //                         table with check's own time limit
 //   judge_runs(request)   the report and results.json of the runs, and
 //                         which failures are alike an earlier one
-//                         ({alike: {NAME: FIRST}}); the request is JSON: {program, verbose, runs: [{stdout,
-//                         stderr, status, signal, timed_out, output_cut,
+//                         ({alike: {NAME: FIRST}}); the request is JSON:
+//                         {program, verbose, runs: [{stdout, stderr,
+//                         status, signal, timed_out, output_cut,
 //                         seconds}]}, one run a quick case, in their order
 //   compile_failed(request)  the report's lines and results.json of a version
 //                         that did not compile; the request is JSON:
