@@ -139,7 +139,7 @@ def check_button(browser, origin, check, fixtures_dir):
     for program, name, must_hold in [
             ("greeting", "missing_newline_greeting.cpp", None),
             ("prime_by_trial", "missing_blank_prime_by_trial.cpp", None),
-            ("array_sort", "crashes_after_output_array_sort.cpp", None),
+            ("distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp", None),
             ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ")]:
         path = os.path.join(fixtures_dir, name)
         browser.open(f"{origin}/{program}.html")
