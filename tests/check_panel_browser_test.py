@@ -11,8 +11,10 @@ compiler, the test is skipped).
     trailing blanks, crashes, loops that do not end, a compile error): the
     same pass, fail or error per case as check gives natively
     (--no-sanitize --json), and the same kinds;
-  - the Check button shows check's own report on the page, and a compile
-    error shows the compiler's message with its line and column.
+  - the Check button shows check's own report on the page (its text), a
+    row per case whose data-status is the case's status in results.json,
+    and a compile error shows the compiler's message with its line and
+    column, and marks that line in the editor.
 
 usage: check_panel_browser_test.py WRITER CHECK COMPILER_DIR FIXTURES_DIR TABLES_JSON OUTPUT_DIR
                                    SCRIPTS
@@ -50,16 +52,26 @@ const done = arguments[arguments.length - 1];
 suite.check(arguments[0]).then(done, (e) => done('the check failed: ' + e));
 """
 
-# Presses Check with the given source and gives the report when it is there.
+# Puts the source in the editor, presses Check, and gives the report when it
+# is there: its text, its rows (case and status) and the editor's lines
+# marked with a compiler's message.
 PRESS_CHECK = """
 const [source, done] = arguments;
+suite.source = source;
 const panel = document.getElementById('check-it');
-panel.querySelector('textarea').value = source;
+document.getElementById('check-it-tab').click();
 panel.querySelector('button.check').click();
 const wait = () => {
   const report = panel.querySelector('.report').textContent;
-  if (report && !panel.querySelector('button.check').disabled) done(report);
-  else setTimeout(wait, 50);
+  if (report && !panel.querySelector('button.check').disabled) {
+    done({report,
+          rows: Array.from(panel.querySelectorAll('[data-case]')).map(
+              (row) => [row.dataset.case, row.dataset.status]),
+          marked: Array.from(document.querySelectorAll('#source [data-message]')).map(
+              (line) => [line.dataset.line, line.dataset.message])});
+  } else {
+    setTimeout(wait, 50);
+  }
 };
 setTimeout(wait, 50);
 """
@@ -126,19 +138,33 @@ def check_button(browser, origin, check, fixtures_dir):
     failures = []
     for program, name, must_hold in [
             ("greeting", "missing_newline_greeting.cpp", None),
+            ("prime_by_trial", "missing_blank_prime_by_trial.cpp", None),
+            ("distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp", None),
             ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ")]:
         path = os.path.join(fixtures_dir, name)
         browser.open(f"{origin}/{program}.html")
         with open(path, encoding="utf-8") as f:
-            report = browser.execute_async(PRESS_CHECK, f.read())
+            shown = browser.execute_async(PRESS_CHECK, f.read())
+        report = shown["report"]
         if must_hold is not None:
             if must_hold not in report:
                 failures.append(f"{name}: the page's report lacks {must_hold!r}: {report!r}")
+            if shown["marked"] != [["6", "error"]] or shown["rows"]:
+                failures.append(f"{name}: the editor marks {shown['marked']}, the report has "
+                                f"rows {shown['rows']}")
             continue
-        native = native_check(check, program, path)[2]
+        _, tests, native = native_check(check, program, path)
         # The first line names the file: the student's path, or the page's.
         if report.split("\n", 1)[1] != native.split("\n", 1)[1]:
             failures.append(f"{name}: the page shows {report!r}, check prints {native!r}")
+        # A row per case of results.json, in its order, with its status.
+        with open(path, encoding="utf-8") as f:
+            results = browser.execute_async(CHECK, f.read())
+        expected = [[t["name"], t["status"]] for t in results["tests"]]
+        if shown["rows"] != expected or {n: s for n, s in expected} != \
+                {n: s for n, (s, _) in tests.items()}:
+            failures.append(f"{name}: the report's rows {shown['rows']}, results.json "
+                            f"{expected}, check {tests}")
     return failures
 
 

@@ -9,12 +9,19 @@ then checks:
   - array_sort's x is unsorted at its first step and sorted at its last;
   - short_circuit shows an operand that || and && left unevaluated;
   - on array_sort's page, Forward to the end shows the sorted array and
-    the whole output, Back to the start the first step, and an arrow key
-    moves one step.
+    the whole output, Back to the start the first step (its line marked in
+    the editor, aria-current="step"), and an arrow key pressed in the
+    stepper moves one step, while one pressed in the editor does not;
+  - the page's workspace, opened from disk: an edit in the editor survives
+    a reload, and "Put back the suite's source" restores the source;
+  - at 1280x900 and at 390x844, the first 20 steps taken with the arrow
+    keys each keep the line about to run and the variables on the
+    screen, and no page is wider than the screen.
 
 With --two, only array_sort and short_circuit are recorded and checked,
-once each (the everyday run's part; the whole run records all 28, and
-the two again).
+once each, and only array_sort's page is stepped at the two sizes (the
+everyday run's part; the whole run records all 28, the two again, and
+steps every page).
 
 usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR [--two]
 """
@@ -36,16 +43,68 @@ const read = () => ({
   arrays: Array.from(section.querySelectorAll('dd table.array')).map(
       (t) => Array.from(t.rows[1].cells).map((c) => c.textContent)),
   output: section.querySelector('.output').textContent,
-  now: Array.from(document.querySelectorAll('#source a.now')).map((a) => a.id),
+  now: Array.from(document.querySelectorAll('[aria-current=step]')).map((e) => e.dataset.line),
 });
 const first = read();
 for (let i = 0; i < traceData.steps.length; i++) section.querySelector('.forward').click();
 const last = read();
 for (let i = 0; i < traceData.steps.length; i++) section.querySelector('.back').click();
 const start = read();
-document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+const key = (target) => target.dispatchEvent(
+    new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true, cancelable: true}));
+key(document.querySelector('#source .cm-content'));
+const inEditor = read();
+key(section);
 const next = read();
-return {first, last, start, next, steps: traceData.steps.length, line: traceData.steps[0].line};
+return {first, last, start, inEditor, next, steps: traceData.steps.length,
+        line: traceData.steps[0].line};
+"""
+
+# An edit of the editor's text, then (after a reload) what the page shows.
+EDIT = "suite.source = arguments[0]; return suite.source;"
+KEPT = """
+const kept = document.querySelector('#editor-tools .kept');
+return {source: suite.source, said: !kept.hidden};
+"""
+PUT_BACK = """
+document.querySelector('#editor-tools button.restore').click();
+return suite.source;
+"""
+
+# Steps with the arrow key in the stepper, after its tab is chosen: after
+# each step (and the editor's scroll, a frame later) where the line about
+# to run and the variables stand, and how wide the page is.
+STEP_IN_VIEW = """
+const [count, done] = arguments;
+const tab = document.getElementById('step-it-tab');
+const section = document.getElementById('step-it');
+if (!tab || !section) { done('no stepper'); return; }
+tab.click();
+section.focus();
+const wrong = [];
+const inside = (box) => box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
+const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+(async () => {
+  for (let i = 0; i < Math.min(count, traceData.steps.length - 1); i++) {
+    section.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+    await frame();
+    const line = document.querySelector('[aria-current=step]');
+    const variable = section.querySelector('.variables dt');
+    if (!line || !inside(line.getBoundingClientRect())) {
+      wrong.push('step ' + (i + 2) + ': line ' + traceData.steps[i + 1].line + ' is ' +
+                 (line ? 'at ' + JSON.stringify(line.getBoundingClientRect()) : 'not marked'));
+    }
+    if (variable && !inside(variable.getBoundingClientRect())) {
+      wrong.push('step ' + (i + 2) + ': the variables are at ' +
+                 Math.round(variable.getBoundingClientRect().top) + ' px');
+    }
+    if (wrong.length) break;
+  }
+  if (document.documentElement.scrollWidth > innerWidth) {
+    wrong.push(document.documentElement.scrollWidth + ' px wide');
+  }
+  done(wrong);
+})();
 """
 
 
@@ -59,11 +118,60 @@ def stepper_wrong(browser, folder, tables):
     last_array = seen["last"]["arrays"][0] if seen["last"]["arrays"] else []
     if last_array != sorted(last_array, key=int) or seen["last"]["output"] != expected:
         wrong.append(f"at the end: x is {last_array}, the output {seen['last']['output']!r}")
-    if seen["start"] != seen["first"] or seen["start"]["now"] != [f"L-{seen['line']}"]:
+    if seen["start"] != seen["first"] or seen["start"]["now"] != [str(seen["line"])]:
         wrong.append(f"back at the start: {seen['start']}, at first {seen['first']}")
+    if seen["inEditor"] != seen["start"]:
+        wrong.append(f"an arrow key in the editor stepped: {seen['inEditor']['where']!r}")
     if not seen["next"]["where"].startswith(f"step 2 of {seen['steps']}"):
         wrong.append(f"the arrow key: {seen['next']['where']!r}")
     return [f"array_sort.html, stepping: {w}" for w in wrong]
+
+
+def editor_wrong(browser, folder, table):
+    """An edit survives a reload; putting back the suite's source restores
+    it (and a reload then shows the source)."""
+    with open(table["source"], encoding="utf-8") as f:
+        source = f.read()
+    name = table["program"] + ".html"
+    edited = source.replace("int main()", "int main() // my edit", 1)
+    browser.open(page(folder, name))
+    wrong = []
+    if browser.execute("return typeof suite.source") != "string" or \
+            browser.execute("return suite.source") != source:
+        wrong.append("the editor does not hold the suite's source")
+    browser.execute(EDIT, edited)
+    browser.open(page(folder, name))
+    kept = browser.execute(KEPT)
+    if kept != {"source": edited, "said": True}:
+        wrong.append(f"after an edit and a reload: {kept}")
+    if browser.execute(PUT_BACK) != source:
+        wrong.append("putting back does not restore the source")
+    browser.open(page(folder, name))
+    if browser.execute(KEPT) != {"source": source, "said": False}:
+        wrong.append("after putting back and a reload, the edit is back")
+    return [f"{name}, the editor: {w}" for w in wrong]
+
+
+def in_view_wrong(folder, tables):
+    """At a desktop's size and at a phone's, the first 20 steps of every
+    page keep the line about to run and the variables on the screen."""
+    failures = []
+    for width in (None, 390):
+        with browser_session(width) as browser:
+            if width is None:
+                browser.call("POST", f"/session/{browser.session}/window/rect",
+                             {"width": 1280, "height": 900})
+                # The window's frame takes some of it: the page gets 900 px.
+                inner = browser.execute("return outerHeight - innerHeight")
+                browser.call("POST", f"/session/{browser.session}/window/rect",
+                             {"width": 1280, "height": 900 + inner})
+            size = browser.execute("return innerWidth + 'x' + innerHeight")
+            for table in tables:
+                browser.open(page(folder, table["program"] + ".html"))
+                wrong = browser.execute_async(STEP_IN_VIEW, 20)
+                if wrong:
+                    failures.append(f"{table['program']}.html at {size}: {wrong}")
+    return failures
 
 
 def trace_of(folder, program):
@@ -140,6 +248,11 @@ def steps_wrong(folder, tables, traced, again=True):
             failures.append(f"{table['program']}: a second recording differs from the first")
     with browser_session() as browser:
         failures += stepper_wrong(browser, folder, tables)
+        failures += editor_wrong(browser, folder,
+                                 next(t for t in tables if t["program"] == "array_sort"))
+    # The everyday run steps array_sort's page; the whole run every page.
+    failures += in_view_wrong(folder, tables if again else
+                              [t for t in tables if t["program"] == "array_sort"])
     return failures
 
 

@@ -4,15 +4,13 @@
 
 #include "visible_text.hpp"
 
-namespace {
-
-// Failures alike: the same kind, and the first difference at the same
-// place of the text.
 std::string likeness(const Outcome& o)
 {
     std::string difference = describe_difference(o.c->output, o.run.out);
     return o.verdict.kind + "\n" + difference.substr(0, difference.find('\n'));
 }
+
+namespace {
 
 // A text of results.json at most `most` characters long; a longer one is
 // cut there, and the cut is said at its end:

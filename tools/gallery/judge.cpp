@@ -10,9 +10,11 @@
 //                         C++ source, the source linked in beside it, the
 //                         most a run may write, and the quick cases of the
 //                         table with check's own time limit
-//   judge_runs(request)   the report and results.json of the runs; the
-//                         request is JSON: {program, verbose, runs: [{stdout,
-//                         stderr, status, signal, timed_out, output_cut,
+//   judge_runs(request)   the report and results.json of the runs, and
+//                         which failures are alike an earlier one
+//                         ({alike: {NAME: FIRST}}); the request is JSON:
+//                         {program, verbose, runs: [{stdout, stderr,
+//                         status, signal, timed_out, output_cut,
 //                         seconds}]}, one run a quick case, in their order
 //   compile_failed(request)  the report's lines and results.json of a version
 //                         that did not compile; the request is JSON:
@@ -106,7 +108,21 @@ extern "C" const char* judge_runs(const char* request_text)
     }
     // The slow cases are check's at home: the page does not say how to run them.
     std::string report = outcomes_report(outcomes, request.value("verbose", false));
-    return handed_back({{"report", report + tally(outcomes)}, {"results", results_json(outcomes)}});
+    // Each failure alike an earlier one, by name, with the earlier one's
+    // name: the report groups them as check's text does.
+    nlohmann::json alike = nlohmann::json::object();
+    for (std::size_t i = 0; i < outcomes.size(); i++) {
+        for (std::size_t j = 0; j < i && !outcomes[i].verdict.passed; j++) {
+            if (!outcomes[j].verdict.passed && !alike.contains(outcomes[j].c->name) &&
+                likeness(outcomes[j]) == likeness(outcomes[i])) {
+                alike[outcomes[i].c->name] = outcomes[j].c->name;
+                break;
+            }
+        }
+    }
+    return handed_back({{"report", report + tally(outcomes)},
+                        {"results", results_json(outcomes)},
+                        {"alike", alike}});
 }
 
 extern "C" const char* compile_failed(const char* request_text)

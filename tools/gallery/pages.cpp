@@ -41,8 +41,8 @@ std::string page(const std::string& title, const std::string& body)
 }
 
 // The panels that act on the program in the page: Run, Check, the stepper.
-std::string panels(const ProgramCases& table, const std::string& source, const std::string& prompt,
-                   bool reads, const Place& place)
+std::string panels(const ProgramCases& table, const std::string& prompt, bool reads,
+                   const Place& place)
 {
     std::string html;
     const Fields program = {{{"name", table.program},
@@ -50,7 +50,6 @@ std::string panels(const ProgramCases& table, const std::string& source, const s
                              {"input", reads ? table.cases.front().input : ""},
                              {"output_cap", std::to_string(RunOptions{}.output_cap)},
                              {"time_limit_ms", std::to_string(page_run_time_limit.count())},
-                             {"source", source},
                              {"sample", table.cases.front().name}},
                             {{"reads", reads}},
                             {}};
@@ -78,7 +77,8 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
                       {"topic", topic_title(program.folder)},
                       {"lesson", lesson.line},
                       {"source", source_view(program, source, pygmentize)},
-                      {"panels", panels(table, source, prompt, reads, place)},
+                      {"raw_source", source},
+                      {"panels", panels(table, prompt, reads, place)},
                       {"runs", runs_html(table, prompt, reads)},
                       {"previous", place.previous},
                       {"next", place.next}},

@@ -1,14 +1,20 @@
 // The page scripts of a program's page, bundled into one classic script
-// (gallery.js) so that a page opened from disk loads them too. Each panel
-// shows itself when the page holds it and what it needs, and adds what it
-// offers to the one window.suite (for tests and teachers).
+// (gallery.js) so that a page opened from disk loads them too. The editor
+// takes the highlighted source's place; each panel shows itself when the
+// page holds it and what it needs, acts on the editor, and adds what it
+// offers to the one window.suite (for tests and teachers); the panes then
+// stand beside the editor.
 import {installCheckPanel} from "./check-panel.js";
+import {installEditor} from "./editor.js";
+import {installPanes} from "./panes.js";
 import {installRunPanel} from "./run-panel.js";
 import {installStepper} from "./stepper.js";
 
 const named = document.querySelector("[data-program]");
 const suite = {program: named ? named.dataset.program : undefined};
 window.suite = suite;
-installRunPanel(suite);
-installCheckPanel(suite);
-installStepper(suite);
+const editor = installEditor(suite);
+installRunPanel(suite, editor);
+installCheckPanel(suite, editor);
+installStepper(suite, editor);
+installPanes();

@@ -16,8 +16,10 @@ import {runProgram} from "./run-program.js";
 // One run in a Worker of its own. stop() ends it; the promise then
 // gives null.
 function start(program, input, outputCap) {
-  const code = programCode + "\n" + runProgram.toString() + "\n" +
-    "onmessage = (e) => runProgram(self[" + JSON.stringify(program) + "], e.data, " +
+  // runProgram by a name of the Worker's own: the bundle is minified,
+  // which renames the function itself.
+  const code = programCode + "\nconst runInWorker = " + runProgram.toString() + ";\n" +
+    "onmessage = (e) => runInWorker(self[" + JSON.stringify(program) + "], e.data, " +
     outputCap + ").then((run) => postMessage(run));\n";
   const url = URL.createObjectURL(new Blob([code], {type: "text/javascript"}));
   const worker = new Worker(url);
@@ -32,7 +34,7 @@ function start(program, input, outputCap) {
   return {done, stop};
 }
 
-export function installRunPanel(suite) {
+export function installRunPanel(suite, editor) {
   const panel = document.getElementById("run-it");
   if (!panel || typeof programCode !== "string") return;
   const program = panel.dataset.program;
@@ -96,5 +98,12 @@ export function installRunPanel(suite) {
       runButton.disabled = false;
     });
   });
+  // The program of the page is the suite's: said when the editor holds
+  // something else.
+  const edited = panel.querySelector(".edited");
+  if (editor) {
+    editor.onChange(() => { edited.hidden = !editor.edited(); });
+    edited.hidden = !editor.edited();
+  }
   panel.hidden = false;
 }

@@ -1,13 +1,26 @@
 // The stepper of a program's page: the sample run, recorded by GDB when
 // the gallery was written (traces/NAME.js sets traceData), replayed step
-// by step. The line about to run is marked in the source (class "now" on
-// its anchor, #L-12), the line that just ran more lightly ("ran"); the
-// variables in scope are listed with the changed ones marked, arrays as
-// rows of boxes with their indices; the output so far is a transcript.
+// by step. The line about to run is marked in the editor (it carries
+// aria-current="step"), the line that just ran more lightly, and kept in
+// view with the stepper beside it; the variables in scope are listed with
+// the changed ones marked, arrays as rows of boxes with their indices; the
+// output so far is a transcript. The arrow keys step while the stepper has
+// the focus: the editor keeps its own keys.
 
-export function installStepper() {
+// The workspace whole on the screen, when it is not: the line in the
+// editor and the stepper's state are then both in sight.
+function workspaceInView(section) {
+  const workspace = section.closest("#workspace");
+  if (!workspace) return;
+  const box = workspace.getBoundingClientRect();
+  if (box.top < -1 || box.bottom > window.innerHeight + 1) {
+    window.scrollBy(0, box.top);
+  }
+}
+
+export function installStepper(suite, editor) {
   const section = document.getElementById("step-it");
-  if (!section || typeof traceData !== "object" || traceData.steps.length === 0) return;
+  if (!section || !editor || typeof traceData !== "object" || traceData.steps.length === 0) return;
   const steps = traceData.steps;
   const slider = section.querySelector("input[type=range]");
   const variables = section.querySelector(".variables");
@@ -16,7 +29,6 @@ export function installStepper() {
   slider.max = steps.length - 1;
   let at = 0;
 
-  const anchor = (line) => document.getElementById("L-" + line);
   const element = (tag, cls, text) => {
     const e = document.createElement(tag);
     if (cls) e.className = cls;
@@ -42,17 +54,13 @@ export function installStepper() {
     return table;
   }
 
-  function show(i) {
+  // Scrolled into view when the student steps, not when the page loads.
+  function show(i, scroll = true) {
     at = Math.max(0, Math.min(steps.length - 1, i));
     const step = steps[at];
     const before = at > 0 ? steps[at - 1] : null;
-    document.querySelectorAll("#source a.now, #source a.ran").forEach((a) => {
-      a.classList.remove("now", "ran");
-    });
-    if (before && before.line !== step.line && anchor(before.line)) {
-      anchor(before.line).classList.add("ran");
-    }
-    if (anchor(step.line)) anchor(step.line).classList.add("now");
+    if (scroll && section.offsetParent !== null) workspaceInView(section);
+    editor.markStep(step.line, before ? before.line : 0, scroll);
     slider.value = at;
     let text = "step " + (at + 1) + " of " + steps.length + ": line " + step.line + " of " +
       step.function;
@@ -79,11 +87,15 @@ export function installStepper() {
   section.querySelector(".back").addEventListener("click", () => show(at - 1));
   section.querySelector(".forward").addEventListener("click", () => show(at + 1));
   slider.addEventListener("input", () => show(Number(slider.value)));
-  document.addEventListener("keydown", (e) => {
-    if (e.target.closest && e.target.closest("textarea, input:not([type=range]), button")) return;
-    if (e.key === "ArrowRight") { show(at + 1); e.preventDefault(); }
-    if (e.key === "ArrowLeft") { show(at - 1); e.preventDefault(); }
+  // The slider moves itself with the arrow keys.
+  section.addEventListener("keydown", (e) => {
+    if (e.target === slider || e.altKey || e.ctrlKey || e.metaKey) return;
+    if (e.key === "ArrowRight" || e.key === "ArrowDown") { show(at + 1); e.preventDefault(); }
+    if (e.key === "ArrowLeft" || e.key === "ArrowUp") { show(at - 1); e.preventDefault(); }
   });
+  const edited = section.querySelector(".edited");
+  editor.onChange(() => { edited.hidden = !editor.edited(); });
+  edited.hidden = !editor.edited();
   section.hidden = false;
-  show(0);
+  show(0, false);
 }

@@ -1,0 +1,195 @@
+// The one editor of a program's page (CodeMirror 6, from npm, bundled into
+// gallery.js): it takes the place of the highlighted source, shows the
+// suite's source first, and keeps what the student writes in the browser's
+// storage, per program, so that a reload keeps it. Run, Check and the
+// stepper act on it through what installEditor gives:
+//
+//   text() / setText(text)     the editor's text
+//   restore()                  the suite's source again
+//   edited()                   whether the text is not the suite's source
+//   onChange(f)                f() after each change of the text
+//   markStep(now, ran, scroll) the line about to run (aria-current="step")
+//                              and the line that just ran; scrolled into
+//                              view when scroll
+//   markMessages(list)         the compiler's errors and warnings, each
+//                              {line, column, severity, message}
+//   goTo(line, column)         the cursor there, in view
+import {defaultKeymap, history, historyKeymap, indentWithTab} from "@codemirror/commands";
+import {cpp} from "@codemirror/lang-cpp";
+import {bracketMatching, defaultHighlightStyle, indentOnInput, indentUnit,
+        syntaxHighlighting} from "@codemirror/language";
+import {setDiagnostics} from "@codemirror/lint";
+import {EditorState, StateEffect, StateField} from "@codemirror/state";
+import {Decoration, EditorView, drawSelection, highlightActiveLineGutter, keymap,
+        lineNumbers} from "@codemirror/view";
+
+// The step's lines: {now, ran}, line numbers from 1 (0: none).
+const setStep = StateEffect.define();
+// Each marked line's element carries its number (data-line).
+const nowLine = (n) => Decoration.line({class: "cm-step-now",
+                                        attributes: {"aria-current": "step", "data-line": String(n)}});
+const ranLine = (n) => Decoration.line({class: "cm-step-ran", attributes: {"data-line": String(n)}});
+
+const stepField = StateField.define({
+  create: () => Decoration.none,
+  update(marks, tr) {
+    marks = marks.map(tr.changes);
+    for (const effect of tr.effects) {
+      if (!effect.is(setStep)) continue;
+      const {now, ran} = effect.value;
+      const lines = [];
+      if (ran && ran !== now && ran <= tr.state.doc.lines) lines.push([ran, ranLine]);
+      if (now && now <= tr.state.doc.lines) lines.push([now, nowLine]);
+      lines.sort((a, b) => a[0] - b[0]);
+      marks = Decoration.set(lines.map(([n, mark]) => mark(n).range(tr.state.doc.line(n).from)));
+    }
+    return marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// The lines of the compiler's messages, marked whole as well (a message
+// at the end of a line has no text to underline): each line's element
+// carries data-message="error" or "warning".
+const setMessageLines = StateEffect.define();
+const messageLines = StateField.define({
+  create: () => Decoration.none,
+  update(marks, tr) {
+    marks = marks.map(tr.changes);
+    for (const effect of tr.effects) {
+      if (!effect.is(setMessageLines)) continue;
+      const worst = new Map();
+      for (const {line, severity} of effect.value) {
+        if (line <= tr.state.doc.lines && worst.get(line) !== "error") worst.set(line, severity);
+      }
+      marks = Decoration.set([...worst].sort((a, b) => a[0] - b[0]).map(([n, severity]) =>
+        Decoration.line({class: "cm-message-" + severity,
+                         attributes: {"data-message": severity, "data-line": String(n)}})
+          .range(tr.state.doc.line(n).from)));
+    }
+    return marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// The page's look: its monospace type, its grey gutter, its colours.
+const look = EditorView.theme({
+  "&": {fontSize: "0.875rem", height: "100%", backgroundColor: "#fff", color: "#222"},
+  ".cm-scroller": {fontFamily: "monospace, monospace", lineHeight: "1.45"},
+  ".cm-gutters": {backgroundColor: "#f4f4f4", color: "#555", borderRight: "1px solid #ddd"},
+  "&.cm-focused": {outline: "2px solid #0645ad"},
+  ".cm-step-now": {backgroundColor: "#b8dcff"},
+  ".cm-step-ran": {backgroundColor: "#e6f2ff"},
+  ".cm-message-error": {backgroundColor: "#fde7e7"},
+  ".cm-message-warning": {backgroundColor: "#fff4d6"},
+});
+
+function stored(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return null;  // storage refused (a private window, a policy)
+  }
+}
+
+function store(key, text, original) {
+  try {
+    if (text === original) localStorage.removeItem(key);
+    else localStorage.setItem(key, text);
+  } catch {
+    // Not kept: the page works on without storage.
+  }
+}
+
+export function installEditor(suite) {
+  const source = document.getElementById("source");
+  const given = document.getElementById("source-text");
+  if (!source || !given) return null;
+  const original = given.value;
+  const key = "suite-source:" + suite.program;
+  const tools = document.getElementById("editor-tools");
+  const kept = tools && tools.querySelector(".kept");
+
+  const listeners = [];
+  const showKept = (text) => {
+    if (kept) kept.hidden = text === original;
+  };
+  const view = new EditorView({
+    state: EditorState.create({
+      doc: stored(key) ?? original,
+      extensions: [
+        lineNumbers(), highlightActiveLineGutter(), history(), drawSelection(),
+        indentUnit.of("    "), indentOnInput(), bracketMatching(), cpp(),
+        syntaxHighlighting(defaultHighlightStyle, {fallback: true}),
+        keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
+        stepField, messageLines, look,
+        EditorView.contentAttributes.of({"aria-label": "the program's source", lang: "en"}),
+        EditorView.updateListener.of((update) => {
+          if (!update.docChanged) return;
+          const text = update.state.doc.toString();
+          store(key, text, original);
+          showKept(text);
+          for (const f of listeners) f();
+        }),
+      ],
+    }),
+  });
+  // The editor takes the highlighted source's place; the page without
+  // scripts keeps that.
+  for (const child of source.children) child.hidden = true;
+  source.append(view.dom);
+  source.classList.add("editing");
+  showKept(view.state.doc.toString());
+
+  const line = (n) => view.state.doc.line(Math.max(1, Math.min(n, view.state.doc.lines)));
+  const editor = {
+    view,
+    text: () => view.state.doc.toString(),
+    setText(text) {
+      view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text}});
+    },
+    restore() { editor.setText(original); },
+    edited: () => view.state.doc.toString() !== original,
+    onChange(f) { listeners.push(f); },
+    markStep(now, ran, scroll = true) {
+      view.dispatch({effects: setStep.of({now, ran})});
+      // The line to the middle of the editor's own box: the page itself
+      // does not move (CodeMirror's scrollIntoView would move it too).
+      if (now && scroll) {
+        const block = view.lineBlockAt(line(now).from);
+        view.scrollDOM.scrollTop = block.top + block.height / 2 - view.scrollDOM.clientHeight / 2;
+      }
+    },
+    markMessages(list) {
+      const diagnostics = list.map((m) => {
+        const at = line(m.line);
+        const from = Math.min(at.from + Math.max(0, m.column - 1), at.to);
+        return {from, to: Math.max(from, Math.min(at.to, from + 1)), severity: m.severity,
+                message: m.message};
+      });
+      const marked = setDiagnostics(view.state, diagnostics);
+      marked.effects = [].concat(marked.effects || [], setMessageLines.of(list));
+      view.dispatch(marked);
+    },
+    goTo(n, column = 1) {
+      const at = line(n);
+      const pos = Math.min(at.from + Math.max(0, column - 1), at.to);
+      view.dispatch({selection: {anchor: pos}, effects: EditorView.scrollIntoView(pos, {y: "center"})});
+      view.focus();
+    },
+  };
+  if (tools) {
+    tools.hidden = false;
+    tools.querySelector("button.restore").addEventListener("click", () => editor.restore());
+  }
+  // A link to a line of the source (NAME.html#L-12) goes to it in the editor.
+  const linked = /^#L-(\d+)$/.exec(location.hash);
+  if (linked) editor.goTo(Number(linked[1]));
+
+  Object.defineProperty(suite, "source", {
+    get: () => editor.text(),
+    set: (text) => editor.setText(String(text)),
+    enumerable: true,
+  });
+  return editor;
+}

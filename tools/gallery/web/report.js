@@ -1,0 +1,135 @@
+// The Check panel's report as a page, from results.json: a summary line,
+// a row per case (its status in colour and in a word, its name, what it
+// checks), the failures open with check's account of them (the input,
+// the first difference with its caret, how the run ended) and both runs as
+// transcripts, whose blanks the page's switch shows; failures alike an
+// earlier one grouped under it, as check's text groups them; and the
+// compiler's messages as a list whose places go to the editor's line.
+//
+// Each case's row carries data-case="NAME" and data-status="pass|fail|error".
+
+const element = (tag, cls, text) => {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  if (text !== undefined) e.textContent = text;
+  return e;
+};
+
+// The compiler's messages, "FILE:LINE:COLUMN: error: what", each with the
+// lines that follow it (the source line and its caret).
+export function compilerMessages(text, file) {
+  const messages = [];
+  const head = /^(.*?):(\d+):(\d+): (fatal error|error|warning|note): (.*)$/;
+  for (const line of text.split("\n")) {
+    const m = head.exec(line);
+    if (m && m[1].endsWith(file)) {
+      messages.push({line: Number(m[2]), column: Number(m[3]),
+                     severity: m[4] === "fatal error" ? "error" : m[4] === "note" ? "info" : m[4],
+                     message: m[5], place: m[1] + ":" + m[2] + ":" + m[3], more: []});
+    } else if (messages.length > 0 && line !== "") {
+      messages[messages.length - 1].more.push(line);
+    }
+  }
+  return messages;
+}
+
+function messageList(messages, editor) {
+  const list = element("ul", "messages");
+  for (const m of messages) {
+    const item = element("li", "message " + m.severity);
+    const place = element("a", "place", m.place);
+    place.href = "#L-" + m.line;
+    place.addEventListener("click", (e) => {
+      e.preventDefault();
+      editor.goTo(m.line, m.column);
+    });
+    item.append(place, ": ", element("span", "severity", m.severity === "info" ? "note" : m.severity),
+                ": " + m.message);
+    if (m.more.length) item.append(element("pre", "", m.more.join("\n")));
+    list.append(item);
+  }
+  return list;
+}
+
+const counted = (n, word) => n + " " + word + (n === 1 ? "" : "s");
+
+// One case's row; a failure is open, with check's account and both runs.
+function caseRow(test, checks, transcripts) {
+  const row = element("details", "case " + test.status);
+  row.dataset.case = test.name;
+  row.dataset.status = test.status;
+  const summary = element("summary");
+  summary.append(element("span", "status " + test.status, test.status), " ",
+                 element("code", "name", test.name));
+  if (test.status !== "pass") summary.append(" ", element("span", "kind", test.message.split("\n")[0]));
+  if (checks) summary.append(element("span", "checks", checks));
+  row.append(summary);
+  if (test.status === "pass") return row;
+  row.open = true;
+  const account = test.message.slice(test.message.indexOf("\n") + 1);
+  row.append(element("pre", "account", account));
+  const runs = element("div", "runs");
+  row.append(runs);
+  transcripts(test).then(({expected, actual}) => {
+    const side = (title, html) => {
+      const part = element("div", "run");
+      part.append(element("h4", "", title));
+      const body = element("div");
+      body.innerHTML = html;
+      part.append(body);
+      return part;
+    };
+    runs.append(side("expected", expected), side("your version", actual));
+  }, () => {});
+  return row;
+}
+
+// results: results.json; alike: {NAME: FIRST} of the failures alike an
+// earlier one; checks: {NAME: what the case checks}; warnings: the
+// compiler's messages on a version that compiled; transcripts(test): a
+// promise of {expected, actual}, the two runs as the page's HTML.
+export function showReport(view, {results, alike = {}, checks = {}, messages = [], editor,
+                                  transcripts}) {
+  view.replaceChildren();
+  const tests = results.tests;
+  const summary = element("p", "summary");
+  summary.setAttribute("role", "status");
+  if (results.status === "error") {
+    const errors = messages.filter((m) => m.severity === "error").length;
+    summary.textContent = "does not compile: " + counted(errors, "error");
+    summary.classList.add("error");
+  } else {
+    const count = (status) => tests.filter((t) => t.status === status).length;
+    const parts = [count("pass") + " passed", count("fail") + " failed"];
+    if (count("error") > 0) parts.push(count("error") + " ended in error");
+    summary.textContent = parts.join(", ");
+    summary.classList.add(results.status);
+  }
+  view.append(summary);
+  if (messages.length > 0) {
+    const title = element("h3", "", results.status === "error" ? "The compiler's errors"
+                                                               : "The compiler's warnings");
+    view.append(title, messageList(messages, editor));
+  }
+  const rows = element("div", "cases");
+  const groups = {};
+  for (const test of tests) {
+    const row = caseRow(test, checks[test.name], transcripts);
+    const first = alike[test.name];
+    if (first === undefined) {
+      rows.append(row);
+      continue;
+    }
+    // The first of the failures alike is open; the rest wait in a group.
+    row.open = false;
+    if (!groups[first]) {
+      groups[first] = element("details", "alike");
+      groups[first].append(element("summary"));
+      rows.querySelector(`[data-case="${CSS.escape(first)}"]`).append(groups[first]);
+    }
+    groups[first].append(row);
+    const n = groups[first].querySelectorAll("details.case").length;
+    groups[first].firstChild.textContent = "the same difference in " + counted(n, "more case");
+  }
+  view.append(rows);
+}
