@@ -67,6 +67,9 @@ const wait = () => {
     done({report,
           rows: Array.from(panel.querySelectorAll('[data-case]')).map(
               (row) => [row.dataset.case, row.dataset.status]),
+          closed: Array.from(panel.querySelectorAll('[data-case]')).filter(
+              (row) => row.dataset.status !== 'pass' && !row.open &&
+                       !row.parentElement.closest('details.alike')).map((row) => row.dataset.case),
           marked: Array.from(document.querySelectorAll('#source [data-message]')).map(
               (line) => [line.dataset.line, line.dataset.message])});
   } else {
@@ -136,11 +139,15 @@ def check_fixtures(browser, origin, check, fixtures_dir):
 
 def check_button(browser, origin, check, fixtures_dir):
     failures = []
-    for program, name, must_hold in [
-            ("greeting", "missing_newline_greeting.cpp", None),
-            ("prime_by_trial", "missing_blank_prime_by_trial.cpp", None),
-            ("distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp", None),
-            ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ")]:
+    # (program, fixture, what a compile error's report holds, whether the
+    # report's text is check's: a crash's names the file's path, which
+    # differs)
+    for program, name, must_hold, same_text in [
+            ("greeting", "missing_newline_greeting.cpp", None, True),
+            ("prime_by_trial", "missing_blank_prime_by_trial.cpp", None, True),
+            ("distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp", None, True),
+            ("prime_by_trial", "crash_prime_by_trial.cpp", None, False),
+            ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ", True)]:
         path = os.path.join(fixtures_dir, name)
         browser.open(f"{origin}/{program}.html")
         with open(path, encoding="utf-8") as f:
@@ -155,7 +162,7 @@ def check_button(browser, origin, check, fixtures_dir):
             continue
         _, tests, native = native_check(check, program, path)
         # The first line names the file: the student's path, or the page's.
-        if report.split("\n", 1)[1] != native.split("\n", 1)[1]:
+        if same_text and report.split("\n", 1)[1] != native.split("\n", 1)[1]:
             failures.append(f"{name}: the page shows {report!r}, check prints {native!r}")
         # A row per case of results.json, in its order, with its status.
         with open(path, encoding="utf-8") as f:

@@ -19,7 +19,7 @@ then checks:
     screen, and no page is wider than the screen.
 
 With --two, only array_sort and short_circuit are recorded and checked,
-once each, and only array_sort's page is stepped at the two sizes (the
+once each, and only their pages are stepped at the two sizes (the
 everyday run's part; the whole run records all 28, the two again, and
 steps every page).
 
@@ -127,11 +127,14 @@ def stepper_wrong(browser, folder, tables):
     return [f"array_sort.html, stepping: {w}" for w in wrong]
 
 
-def editor_wrong(browser, folder, table):
-    """An edit survives a reload; putting back the suite's source restores
-    it (and a reload then shows the source)."""
+def editor_wrong(browser, folder, table, other):
+    """An edit survives a reload and is the edited program's only (another
+    page still shows its own source); putting back the suite's source
+    restores it (and a reload then shows the source)."""
     with open(table["source"], encoding="utf-8") as f:
         source = f.read()
+    with open(other["source"], encoding="utf-8") as f:
+        other_source = f.read()
     name = table["program"] + ".html"
     edited = source.replace("int main()", "int main() // my edit", 1)
     browser.open(page(folder, name))
@@ -144,6 +147,10 @@ def editor_wrong(browser, folder, table):
     kept = browser.execute(KEPT)
     if kept != {"source": edited, "said": True}:
         wrong.append(f"after an edit and a reload: {kept}")
+    browser.open(page(folder, other["program"] + ".html"))
+    if browser.execute(KEPT) != {"source": other_source, "said": False}:
+        wrong.append(f"{other['program']}.html shows the edit of {name}")
+    browser.open(page(folder, name))
     if browser.execute(PUT_BACK) != source:
         wrong.append("putting back does not restore the source")
     browser.open(page(folder, name))
@@ -165,9 +172,10 @@ def in_view_wrong(folder, tables):
                 inner = browser.execute("return outerHeight - innerHeight")
                 browser.call("POST", f"/session/{browser.session}/window/rect",
                              {"width": 1280, "height": 900 + inner})
-            size = browser.execute("return innerWidth + 'x' + innerHeight")
             for table in tables:
                 browser.open(page(folder, table["program"] + ".html"))
+                # The page's own size (a blank page has no viewport of a phone).
+                size = browser.execute("return innerWidth + 'x' + innerHeight")
                 wrong = browser.execute_async(STEP_IN_VIEW, 20)
                 if wrong:
                     failures.append(f"{table['program']}.html at {size}: {wrong}")
@@ -249,10 +257,11 @@ def steps_wrong(folder, tables, traced, again=True):
     with browser_session() as browser:
         failures += stepper_wrong(browser, folder, tables)
         failures += editor_wrong(browser, folder,
-                                 next(t for t in tables if t["program"] == "array_sort"))
-    # The everyday run steps array_sort's page; the whole run every page.
-    failures += in_view_wrong(folder, tables if again else
-                              [t for t in tables if t["program"] == "array_sort"])
+                                 next(t for t in tables if t["program"] == "array_sort"),
+                                 next(t for t in tables if t["program"] == "short_circuit"))
+    # The everyday run steps the pages of its two traces; the whole run
+    # every page.
+    failures += in_view_wrong(folder, tables)
     return failures
 
 

@@ -158,6 +158,22 @@ MUTANTS = [
      "quick", False),
     ("expected_status_from_the_run", "tools/check/outcomes.cpp", '{"expected_exit_status", c.status}',
      '{"expected_exit_status", run.status}', "quick", False),
+    # The page as a workspace: one editor, its edits kept per program, the
+    # line about to run kept in view, the report's rows and the compiler's
+    # messages at their lines.
+    ("edit_kept_for_every_program", "tools/gallery/web/editor.js",
+     'const key = "suite-source:" + suite.program;', 'const key = "suite-source:";', "quick", False),
+    ("step_line_not_kept_in_view", "tools/gallery/web/editor.js",
+     "if (now && scroll) {", "if (now && scroll && now < 0) {", "quick", False),
+    ("put_back_keeps_the_edit", "tools/gallery/web/editor.js",
+     "restore() { editor.setText(original); },", "restore() {},", "quick", False),
+    ("compiler_message_a_line_early", "tools/gallery/web/report.js",
+     "messages.push({line: Number(m[2]),", "messages.push({line: Number(m[2]) - 1,", "wasm", False),
+    ("failures_shown_closed", "tools/gallery/web/report.js",
+     "  row.open = true;\n", "  row.open = false;\n", "wasm", False),
+    ("error_counted_as_a_failure", "tools/gallery/web/report.js",
+     'row.dataset.status = test.status;', 'row.dataset.status = test.status === "error" ? "fail" : test.status;',
+     "wasm", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",
@@ -166,7 +182,8 @@ MUTANTS = [
 
 TREE = "build/mutate/tree"
 # The builds that a test preset runs: the mutant is built in each.
-BUILDS = {"quick": ["dev"], "mingw-x64": ["dev", "mingw-x64"], "clang": ["clang"]}
+BUILDS = {"quick": ["dev"], "mingw-x64": ["dev", "mingw-x64"], "clang": ["clang"],
+          "wasm": ["dev", "wasm"]}
 # The tests that take longest: run after the others.
 LONG_TESTS = "gallery_|Agree|Robustness"
 
@@ -239,6 +256,9 @@ def main():
     if not args.list:
         subprocess.run(["rm", "-rf", TREE], check=True)
         subprocess.run(["git", "clone", "-q", ".", TREE], check=True)
+        # The page scripts' packages (npm ci), shared with the clone.
+        if os.path.isdir("node_modules"):
+            os.symlink(os.path.abspath("node_modules"), os.path.join(TREE, "node_modules"))
     problems += [p for p in (stale(m, "." if args.list else TREE) for m in chosen) if p]
     if problems:
         print("\n".join(problems), file=sys.stderr)
@@ -252,7 +272,9 @@ def main():
     os.environ["TMPDIR"] = os.environ["TEST_TMPDIR"] = os.path.abspath(TEMPORARY) + "/"
     log = os.path.abspath("build/mutate/log")
     open(log, "w").close()
-    if not (run(["cmake", "--preset", "dev"], TREE, log) and run(["cmake", "--build", "--preset", "dev"], TREE, log)):
+    # Every tool the tests use must be there: a test left out for want of
+    # one would let its mutants survive unseen.
+    if not (run(["cmake", "--preset", "dev", "-DSUITE_REQUIRE_ALL_TOOLS=ON"], TREE, log) and run(["cmake", "--build", "--preset", "dev"], TREE, log)):
         sys.exit("the unchanged tree does not build: see " + log)
     for preset in sorted({b for m in chosen for b in BUILDS[m[4]]} - {"dev"}):
         run(["cmake", "--preset", preset], TREE, log)
