@@ -27,7 +27,13 @@ export function installRunPanel(suite) {
       stdout: fromBytes(ended.stdout), stderr: fromBytes(ended.stderr), status: ended.status,
     }));
   };
-  suite.start = () => startSession(program, outputCap);
+  suite.start = (options = {}) => {
+    if (options.source !== undefined) {
+      throw new Error("suite.start runs the page's program only: a source of one's own " +
+                      "is not run at the prompt yet");
+    }
+    return startSession(program, outputCap);
+  };
 
   const result = panel.querySelector(".result");
   const runButton = panel.querySelector("button.run");
