@@ -9,11 +9,19 @@ disk (file://) in headless Chromium:
     (all of them where there are fewer), gives the table's exact bytes,
     exit status, and standard error exactly when the case expects a
     failure;
-  - a program that reads has a box for its input, one that reads nothing
-    has none;
-  - the Run button shows the sample's run as the harness's transcript of
-    the case sets it out: the program's text, the typed input, where the
-    input ended, the exit status;
+  - the same cases at the prompt, through window.suite.start: before any
+    input, read() gives exactly the prompt (what the program prints
+    before it reads); after the case's input and its end, the run gives
+    the table's bytes and status;
+  - the Run button starts the program in the panel's terminal; the
+    sample's input, handed on line by line at Enter while the program
+    waits (and a last line without a line end by Ctrl-D), gives the run as
+    the harness's transcript of the case sets it out: the program's text,
+    the typed input, where the input ended, the exit status;
+  - key presses: on prime_by_trial the cursor is in the input line when
+    the program waits, typing 97 and Enter shows the answer; Ctrl-D at
+    digit_product's prompt ends its input (a failed read, status 1); two
+    lines pasted at once into common_measure are handed on one by one;
   - prime_by_divisors on 2147483647 (2^31 steps) shows that it is running
     (the page answers meanwhile, its own timer tells how long the run goes
     on), and Stop ends the run within a second.
@@ -34,22 +42,63 @@ const wait = () => window.suite ? suite.run(arguments[0]).then(done, (e) => done
 wait();
 """
 
-# Presses Run with the given input and gives the panel's text when the run
-# has ended.
+# A session at the prompt: what read() gives before any input, then the
+# whole run after the input and its end.
+AT_THE_PROMPT = """
+const [input, done] = arguments;
+const session = suite.start();
+session.read().then((prompt) => {
+  session.write(input);
+  session.end();
+  return session.done.then((run) => done({prompt, ...run}));
+}).catch((e) => done(String(e)));
+"""
+
+# Presses Run, hands on each line of the input at Enter when the program
+# waits (a last line without a line end by Ctrl-D), and gives the panel's
+# text when the run has ended.
 PRESS_RUN = """
 const [input, done] = arguments;
 const panel = document.getElementById('run-it');
-const box = panel.querySelector('textarea');
-if (box) box.value = input;
-else if (input) { done({error: 'no box for the input'}); return; }
+const lines = input === '' ? [] : input.split('\\n');
 panel.querySelector('button.run').click();
+let endedAfterLine = false;
+const key = (line, init) => line.dispatchEvent(new KeyboardEvent('keydown', init));
 const wait = () => {
-  if (!panel.querySelector('button.run').disabled) {
+  const line = panel.querySelector('.terminal input.line');
+  if (line && !line.hidden && lines.length > 0) {
+    line.value = lines.shift();
+    if (lines.length > 0) key(line, {key: 'Enter'});
+    else {
+      endedAfterLine = line.value === '';
+      key(line, {key: 'd', ctrlKey: true});
+    }
+  }
+  if (panel.querySelector('button.stop').disabled) {
     const text = (selector) => Array.from(panel.querySelectorAll('.result .terminal ' + selector))
         .map((e) => e.textContent).join('');
     const end = panel.querySelector('.result .end');
     done({out: text('.out'), typed: text('kbd'), eof: text('.eof'),
-          end: end ? end.textContent : null});
+          end: end ? end.textContent : null, endedAfterLine});
+  } else {
+    setTimeout(wait, 20);
+  }
+};
+setTimeout(wait, 20);
+"""
+
+# The panel's terminal when the program waits or has ended: its text, the
+# input line's focus, the exit status.
+TERMINAL = """
+const done = arguments[arguments.length - 1];
+const panel = document.getElementById('run-it');
+const wait = () => {
+  const line = panel.querySelector('.terminal input.line');
+  const ended = panel.querySelector('.result .end');
+  if ((line && !line.hidden) || ended) {
+    done({text: panel.querySelector('.terminal').textContent,
+          focused: line !== null && document.activeElement === line,
+          end: ended ? ended.textContent : null});
   } else {
     setTimeout(wait, 20);
   }
@@ -80,17 +129,94 @@ def check_runs(browser, folder, table):
         if (run["stderr"] != "") != (case["status"] != 0):
             failures.append(f"{where}: standard error {run['stderr']!r}")
     reads = any(case["input"] for case in table["cases"])
-    if browser.execute("return document.querySelector('#run-it textarea') !== null") != reads:
-        failures.append(f"{program}: " + ("no box for its input" if reads else
-                                          "a box for input, though it reads nothing"))
+    for case in cases_to_run(table) if reads else []:
+        run = browser.execute_async(AT_THE_PROMPT, case["input"])
+        where = f"{program}, case {case['name']} at the prompt"
+        if not isinstance(run, dict):
+            failures.append(f"{where}: suite.start failed: {run}")
+            continue
+        if run["prompt"] != table["prompt"]:
+            failures.append(f"{where}: before any input read() gave {run['prompt']!r}, "
+                            f"the prompt is {table['prompt']!r}")
+        if run["stdout"] != case["output"] or run["status"] != case["status"]:
+            failures.append(f"{where}: the run gave {run['stdout']!r} with status "
+                            f"{run['status']}, the table expects {case['output']!r} with "
+                            f"status {case['status']}")
     sample = table["cases"][0]
     shown = browser.execute_async(PRESS_RUN, sample["input"])
     transcript = sample["transcript"]
+    # A program that reads again after the last line of its input (a read
+    # that holds a console open) is given the end of the input by Ctrl-D,
+    # which the terminal shows.
+    ended_by_key = "[end of input]" if shown.get("endedAfterLine") else ""
     expected = {"out": sample["output"], "typed": transcript["typed"],
-                "eof": transcript["end_of_input"], "end": f"exit status {sample['status']}"}
+                "eof": transcript["end_of_input"] or ended_by_key,
+                "end": f"exit status {sample['status']}",
+                "endedAfterLine": shown.get("endedAfterLine")}
     if shown != expected:
         failures.append(f"{program}: the Run button shows {shown!r}, the harness's transcript "
                         f"is {expected!r}")
+    return failures
+
+
+def type_keys(browser, keys):
+    """Key presses into the element that has the focus, as WebDriver sends
+    them (\ue007 is Enter, \ue009 Control)."""
+    element = browser.call("GET", f"/session/{browser.session}/element/active")
+    element_id = next(iter(element.values()))
+    browser.call("POST", f"/session/{browser.session}/element/{element_id}/value",
+                 {"text": keys})
+
+
+def check_keys(browser, folder, tables):
+    """The terminal driven by key presses: typing and Enter, Ctrl-D, a paste."""
+    failures = []
+    browser.open(page(folder, "prime_by_trial.html"))
+    browser.execute("document.querySelector('#run-it button.run').click()")
+    shown = browser.execute_async(TERMINAL)
+    if shown["text"] != "$ prime_by_trial\n Upisi broj n: " or not shown["focused"]:
+        failures.append(f"prime_by_trial at its prompt shows {shown!r}, not its prompt with the "
+                        "cursor in the input line")
+    type_keys(browser, "97\ue007")
+    shown = browser.execute_async(TERMINAL)
+    if shown["text"] != "$ prime_by_trial\n Upisi broj n: 97\n Broj 97 je prost\n" or \
+            shown["end"] != "exit status 0":
+        failures.append(f"prime_by_trial after 97 and Enter shows {shown!r}")
+    typed = browser.execute("return Array.from(document.querySelectorAll('#run-it .terminal kbd'))"
+                            ".map((e) => e.textContent)")
+    if typed != ["97\n"]:
+        failures.append(f"prime_by_trial: the typed text in bold is {typed!r}, not 97 and Enter")
+
+    browser.open(page(folder, "digit_product.html"))
+    browser.execute("document.querySelector('#run-it button.run').click()")
+    browser.execute_async(TERMINAL)
+    type_keys(browser, "\ue009d\ue009")
+    shown = browser.execute_async(TERMINAL)
+    if not shown["text"].endswith("[end of input]\n") or shown["end"] != "exit status 1":
+        failures.append(f"digit_product after Ctrl-D at its prompt shows {shown!r}, not the end "
+                        "of input and status 1")
+
+    # Two lines pasted at once are handed on as if typed, one per read:
+    # common_measure's sample, its two numbers on two lines.
+    sample = next(t for t in tables if t["program"] == "common_measure")["cases"][0]
+    browser.open(page(folder, "common_measure.html"))
+    browser.execute("document.querySelector('#run-it button.run').click()")
+    browser.execute_async(TERMINAL)
+    browser.execute("""
+      const line = document.querySelector('#run-it input.line');
+      const data = new DataTransfer();
+      data.setData('text', arguments[0]);
+      line.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, cancelable: true}));
+    """, sample["input"].replace(" ", "\n"))
+    shown = browser.execute_async(TERMINAL)
+    typed = browser.execute("return Array.from(document.querySelectorAll('#run-it .terminal kbd'))"
+                            ".map((e) => e.textContent)")
+    expected = "$ common_measure\n" + sample["transcript"]["before"] + \
+        sample["input"].replace(" ", "\n") + sample["transcript"]["after"]
+    if typed != [line + "\n" for line in sample["input"].split()] or \
+            shown["text"] != expected or shown["end"] != f"exit status {sample['status']}":
+        failures.append(f"common_measure: after pasting two lines the typed lines are "
+                        f"{typed!r} and the terminal shows {shown!r}, not {expected!r}")
     return failures
 
 
@@ -98,9 +224,9 @@ def check_stop(browser, folder):
     """A run of 2^31 steps: the page answers while it runs, and Stop ends it."""
     failures = []
     browser.open(page(folder, "prime_by_divisors.html"))
-    browser.execute("const panel = document.getElementById('run-it');"
-                    "panel.querySelector('textarea').value = '2147483647\\n';"
-                    "panel.querySelector('button.run').click();")
+    browser.execute("document.querySelector('#run-it button.run').click()")
+    browser.execute_async(TERMINAL)
+    type_keys(browser, "2147483647\ue007")
     time.sleep(1.6)
     # The page answers, and its own timer has told how long the run goes on.
     state = browser.execute("return document.querySelector('#run-it .state').textContent")
@@ -129,10 +255,11 @@ def main():
     with browser_session() as browser:
         for table in tables:
             failures += check_runs(browser, folder, table)
+        failures += check_keys(browser, folder, tables)
         failures += check_stop(browser, folder)
     runs = sum(len(cases_to_run(t)) for t in tables)
     return report(failures, f"Run panel: {runs} runs of {len(tables)} programs in Chromium, "
-                            "and Stop")
+                            "each at the prompt too where it reads; key presses, and Stop")
 
 
 if __name__ == "__main__":

@@ -47,7 +47,6 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
     std::string html;
     const Fields program = {{{"name", table.program},
                              {"prompt", prompt},
-                             {"input", reads ? table.cases.front().input : ""},
                              {"output_cap", std::to_string(RunOptions{}.output_cap)},
                              {"time_limit_ms", std::to_string(page_run_time_limit.count())},
                              {"sample", table.cases.front().name}},

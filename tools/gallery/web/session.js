@@ -1,0 +1,62 @@
+// suite.start(options), for tests and teachers: a run of the page's
+// program at the prompt, as at a terminal. It gives a session:
+//   await session.read()  the standard output printed since the last
+//                         read(), once the program waits for input or has
+//                         ended;
+//   session.write(text)   hands it input;
+//   session.end()         ends the input;
+//   session.stop()        ends the run (done then gives null);
+//   await session.done    {stdout, stderr, status}, as suite.run gives.
+// Text is strings of one character per byte (codes 0 to 255).
+import {fromBytes, toBytes} from "./bytes.js";
+import {startRun} from "./program-worker.js";
+
+export function startSession(program, outputCap) {
+  let printed = "";
+  // Whether the program waits for input that has not been written yet,
+  // or has ended: a read() gives what was printed then.
+  let resting = false;
+  let over = false;
+  let reader = null;
+  const answer = () => {
+    if (resting && reader) {
+      const resolve = reader;
+      reader = null;
+      const text = printed;
+      printed = "";
+      resolve(text);
+    }
+  };
+  const run = startRun(program, outputCap, {
+    output: (stream, bytes) => {
+      if (stream === 1) printed += fromBytes(bytes);
+    },
+    waiting: () => {
+      resting = true;
+      answer();
+    },
+  });
+  const done = run.done.then((ended) => {
+    over = true;
+    resting = true;
+    answer();
+    return ended && {stdout: fromBytes(ended.stdout), stderr: fromBytes(ended.stderr),
+                     status: ended.status};
+  });
+  return {
+    read: () => new Promise((resolve) => {
+      reader = resolve;
+      answer();
+    }),
+    write: (text) => {
+      resting = over;
+      run.write(toBytes(text));
+    },
+    end: () => {
+      resting = over;
+      run.end();
+    },
+    stop: run.stop,
+    done,
+  };
+}
