@@ -164,11 +164,12 @@ def check_button(browser, origin, check, fixtures_dir):
         # The first line names the file: the student's path, or the page's.
         if same_text and report.split("\n", 1)[1] != native.split("\n", 1)[1]:
             failures.append(f"{name}: the page shows {report!r}, check prints {native!r}")
-        # A row per case of results.json, in its order, with its status.
+        # A row per case of results.json, with its status (those alike an
+        # earlier failure stand in its group, after it).
         with open(path, encoding="utf-8") as f:
             results = browser.execute_async(CHECK, f.read())
         expected = [[t["name"], t["status"]] for t in results["tests"]]
-        if shown["rows"] != expected or {n: s for n, s in expected} != \
+        if sorted(shown["rows"]) != sorted(expected) or {n: s for n, s in expected} != \
                 {n: s for n, (s, _) in tests.items()}:
             failures.append(f"{name}: the report's rows {shown['rows']}, results.json "
                             f"{expected}, check {tests}")
