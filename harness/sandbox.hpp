@@ -26,7 +26,7 @@ struct Limits {
     int open_files = 64;
     // The most memory (address space) it may take, in MB; 0 for none, as a
     // build with AddressSanitizer needs, which reserves terabytes it never uses.
-    std::size_t memory_megabytes = 512;
+    std::size_t memory_megabytes = 256;
 };
 
 // Which protection is in force, in a line of words for a report, e.g.
