@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -109,7 +112,7 @@ struct SpawnActions {
 
 struct SpawnAttributes {
     posix_spawnattr_t attributes{};
-    SpawnAttributes()
+    explicit SpawnAttributes(bool own_session)
     {
         // The runner ignores SIGPIPE; the program gets the default back, so
         // a closed pipe ends it as it would end it at a terminal.
@@ -123,10 +126,13 @@ struct SpawnAttributes {
         sigemptyset(&none);
         posix_spawnattr_setsigmask(&attributes, &none);
         // Its own process group, so that what it starts ends with it, and a
-        // Ctrl-C at the runner's terminal reaches the runner alone.
+        // Ctrl-C at the runner's terminal reaches the runner alone; or a
+        // session of its own, the group too, and no controlling terminal:
+        // it cannot open the runner's terminal and type into it.
         posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
-                                                  POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setflags(&attributes,
+                                 POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                     (own_session ? POSIX_SPAWN_SETSID : POSIX_SPAWN_SETPGROUP));
     }
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
@@ -196,6 +202,40 @@ void drain(const Descriptor& from, std::string& text, std::size_t cap)
     }
     if (text.size() > cap)
         text.resize(cap);
+}
+
+// How many processes are in the process group now.
+int processes_in_group(pid_t group)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid pgrp ...: comm may hold blanks and parentheses.
+        std::size_t end_of_name = line.rfind(')');
+        if (end_of_name == std::string::npos)
+            continue;
+        char state = 0;
+        long parent = 0;
+        long pgrp = 0;
+        if (std::sscanf(line.c_str() + end_of_name + 1, " %c %ld %ld", &state, &parent, &pgrp) ==
+                3 &&
+            pgrp == group && state != 'Z')
+            count++;
+    }
+    return count;
+}
+
+// Waits until no process of the group is left, a second at most: a
+// process it started in a namespace of its own ends a moment after the
+// group was killed.
+void wait_until_group_ends(pid_t group)
+{
+    for (int i = 0; i < 200 && processes_in_group(group) > 0; i++)
+        std::this_thread::sleep_for(milliseconds(5));
 }
 
 // The commands running now, for kill_running_commands. A process stays
@@ -268,10 +308,13 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
         break;
     }
     posix_spawn_file_actions_adddup2(&spawn.actions, error.write_end.get(), 2);
+    for (std::size_t i = 0; i < options.given_files.size(); i++)
+        posix_spawn_file_actions_addopen(&spawn.actions, static_cast<int>(3 + i),
+                                         options.given_files[i].c_str(), O_RDONLY, 0);
     if (!options.working_directory.empty())
         posix_spawn_file_actions_addchdir_np(&spawn.actions, options.working_directory.c_str());
 
-    SpawnAttributes attributes;
+    SpawnAttributes attributes(options.end_whole_group);
     std::vector<std::string> words = argv;
     std::vector<std::string> settings = child_environment(options.environment);
     Child child;
@@ -384,15 +427,30 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     RunResult run;
     run.timeout = options.timeout;
     if (!exchange(child, input, options, start_time + options.timeout, run)) {
+        if (options.end_whole_group)
+            run.group_processes = processes_in_group(child.pid);
         child.kill_group();
+        if (options.end_whole_group)
+            wait_until_group_ends(child.pid);
         run.timed_out = !run.output_cut;
     } else if (WIFSIGNALED(child.wait_status)) {
         run.signal = WTERMSIG(child.wait_status);
     } else {
         run.status = WEXITSTATUS(child.wait_status);
     }
+    if (options.end_whole_group && !run.timed_out && !run.output_cut) {
+        // The group's number is not given to another while a process is
+        // left in it; an empty group is not killed.
+        int left = processes_in_group(child.pid);
+        run.group_processes = left + 1;
+        if (left > 0) {
+            ::kill(-child.pid, SIGKILL);
+            wait_until_group_ends(child.pid);
+        }
+    }
     run.seconds = std::chrono::duration<double>(Clock::now() - start_time).count();
     run.cpu_seconds = processor_seconds(child.usage);
+    run.peak_memory_kb = child.usage.ru_maxrss;
 
     drain(child.from_output, run.out, options.output_cap);
     drain(child.from_error, run.err, options.output_cap);
@@ -411,6 +469,8 @@ void kill_running_commands()
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, &ended_on_stop[pid], 0);
     }
+    for (pid_t pid : running)
+        wait_until_group_ends(pid);
     running.clear();
 }
 

@@ -40,6 +40,14 @@ struct RunOptions {
     std::vector<std::string> environment;
     // The folder the command runs in; empty: the runner's own.
     std::string working_directory;
+    // The command runs in a session of its own, without a controlling
+    // terminal, and whatever it started and left in its process group is
+    // killed when it ends too, not only when it is stopped; the processes
+    // of the group are counted first (RunResult::group_processes).
+    bool end_whole_group = false;
+    // Files the command is given open for reading, as its descriptors 3,
+    // 4, ... in order, opened with the runner's rights.
+    std::vector<std::string> given_files;
 };
 
 // Runs argv (argv[0] is the executable, found on PATH when it holds no

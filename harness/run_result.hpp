@@ -19,6 +19,13 @@ struct RunResult {
     double seconds = 0;                  // wall-clock time of the run
     double cpu_seconds = 0;              // processor time it used, user and system
     std::chrono::milliseconds timeout{0};
+    long peak_memory_kb = 0;  // the most memory it held at once (resident), in KiB
+    // How many processes its process group held when it ended or was
+    // stopped, when the run asked to end the whole group; else 0.
+    int group_processes = 0;
+    // The limit of a sandbox that stopped it, in words ("wrote more than
+    // 16 MB to a file"), or empty (sandbox.hpp).
+    std::string limit_met;
 
     [[nodiscard]] bool exited() const { return signal == 0 && !timed_out && !output_cut; }
 };

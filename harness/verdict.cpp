@@ -100,6 +100,8 @@ std::string why_still_running(const Case& c, const RunResult& run)
 
 std::string kind_of_end(const Case& c, const RunResult& run)
 {
+    if (!run.limit_met.empty())
+        return run.limit_met;
     if (run.timed_out)
         return describe_end(run) + ": " + why_still_running(c, run);
     if (run.output_cut)

@@ -9,7 +9,8 @@
 
 struct Verdict {
     bool passed = false;
-    // In a few words, the first that holds of: "still running after 3 s:
+    // In a few words, the first that holds of: the limit of a sandbox that
+    // stopped the run (RunResult::limit_met), "still running after 3 s:
     // <why>" (why in the words that fit the program: one that reads
     // nothing, or had read its input, "was still computing"), "too much output ...", "undefined
     // behaviour or a memory error: <the sanitizer's first report line>", "crashed: <the signal in

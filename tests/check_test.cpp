@@ -321,6 +321,11 @@ TEST_P(CheckReport, IsTheKeptReport)
     argv.insert(argv.end(), r.arguments.begin(), r.arguments.end());
     RunResult run = run_command(argv, "", options);
     EXPECT_TRUE(run.exited() && run.status == r.status) << describe_end(run) << "\n" << run.err;
+    // The line of the sandbox, which depends on the machine (sandbox.hpp),
+    // stands before the last line; the kept reports leave it out.
+    std::size_t line = run.out.rfind("\nsandbox: ");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    run.out.erase(line + 1, run.out.find('\n', line + 1) - line);
     std::string difference =
         describe_difference(read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt"), run.out);
     EXPECT_TRUE(difference.empty()) << difference;

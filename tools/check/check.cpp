@@ -34,6 +34,7 @@
 #include "options.hpp"
 #include "outcomes.hpp"
 #include "runs.hpp"
+#include "sandbox.hpp"
 #include "submission.hpp"
 #include "suite.hpp"
 #include "verdict.hpp"
@@ -205,7 +206,7 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
     }
     std::vector<Outcome> findings;
     for (Outcome& o : run_cases(cases, {submission.sanitized_program.string()}, every_run, options,
-                                AtOnce::all)) {
+                                AtOnce::all, true)) {
         if (!sanitizer_report(o.run.err).empty()) {
             o.verdict.details += quoted_source_line(o.run.err, options.file);
             findings.push_back(std::move(o));
@@ -233,7 +234,8 @@ void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
     Options again = options;
     again.timeout = std::min(options.timeout, 1.0);
     std::vector<Outcome> sanitized =
-        run_cases(failing, {submission.sanitized_program.string()}, every_run, again, AtOnce::all);
+        run_cases(failing, {submission.sanitized_program.string()}, every_run, again, AtOnce::all,
+                  true);
     hold_if_stopped();
     for (std::size_t k = 0; k < shown.size(); k++) {
         Outcome& o = outcomes[shown[k]];
@@ -257,7 +259,7 @@ std::vector<Outcome> quick_outcomes(const std::vector<const Case*>& cases, const
 {
     std::vector<Outcome> outcomes =
         run_cases(cases, submission.command, every_run, options,
-                  submission.windows ? AtOnce::one_a_core : AtOnce::all);
+                  submission.windows ? AtOnce::one_a_core : AtOnce::all, options.sanitize);
     hold_if_stopped();
     if (options.sanitize)
         quote_sources(outcomes, options);
@@ -279,6 +281,8 @@ int check(const Options& options, const fs::path& folder)
     if (!submission)
         return 2;
     const RunOptions every_run = settings_of(*submission);
+    if (!submission->windows)
+        std::printf("%s\n", sandbox_protection().c_str());
 
     std::vector<const Case*> cases = cases_where(table, false);
     std::vector<Outcome> outcomes = quick_outcomes(cases, options, *submission, every_run);
@@ -286,7 +290,8 @@ int check(const Options& options, const fs::path& folder)
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
         std::vector<Outcome> more =
-            run_cases(slow, submission->command, every_run, options, AtOnce::one_a_core);
+            run_cases(slow, submission->command, every_run, options, AtOnce::one_a_core,
+                      options.sanitize);
         hold_if_stopped();
         print_report(outcomes_report(more, options.verbose));
         outcomes.insert(outcomes.end(), more.begin(), more.end());
@@ -306,8 +311,12 @@ int check(const Options& options, const fs::path& folder)
         std::fputs(slow_left_out(slow.size()).c_str(), stdout);
     std::fputs(tally(outcomes, submission->warnings).c_str(), stdout);
 
-    if (!options.json.empty())
-        write_json(options.json, results_json(outcomes));
+    if (!options.json.empty()) {
+        nlohmann::json results = results_json(outcomes);
+        if (!submission->windows)
+            results["sandbox"] = sandbox_protection();
+        write_json(options.json, results);
+    }
     return failures(outcomes) == 0 ? 0 : 1;
 }
 

@@ -9,12 +9,17 @@
 
 #include "parallel.hpp"
 #include "paths.hpp"
+#include "sandbox.hpp"
+#include "submission.hpp"
 #include "visible_text.hpp"
 
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                const std::vector<std::string>& command, const RunOptions& every_run,
-                               const Options& options, AtOnce at_once)
+                               const Options& options, AtOnce at_once, bool sanitized)
 {
+    Limits limits;
+    if (sanitized)
+        limits.memory_megabytes = 0;
     const std::vector<std::string> machine_paths = {
         std::filesystem::path(command.back()).parent_path().string() + "/",
         std::filesystem::current_path().string() + "/"};
@@ -28,7 +33,8 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
         if (c.slow)
             run_options.timeout =
                 std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c));
-        RunResult run = run_command(command, c.input, run_options);
+        RunResult run = runs_under_wine(command) ? run_command(command, c.input, run_options)
+                                                 : run_sandboxed(command, c.input, run_options, limits);
         run.err = without_prefixes(run.err, machine_paths);
         outcomes[i] = {&c, run, judge(c, run)};
     });

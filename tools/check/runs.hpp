@@ -16,14 +16,16 @@
 // Wine).
 enum class AtOnce { all, one_a_core };
 
-// Runs the cases with the command, as many at once as asked. Returns the
-// outcomes in the cases' order.
+// Runs the cases with the command, as many at once as asked, each in the
+// sandbox (sandbox.hpp; memory is not limited in a build with the
+// sanitizers, sanitized). A Windows program runs under Wine as it is:
+// Wine writes to its prefix. Returns the outcomes in the cases' order.
 // The folder of the program and the current folder are taken out of
 // what the runs wrote to standard error, so that files are named as the
 // student named them.
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                const std::vector<std::string>& command, const RunOptions& every_run,
-                               const Options& options, AtOnce at_once);
+                               const Options& options, AtOnce at_once, bool sanitized);
 
 // Writes results.json; invalid UTF-8 in a program's output is replaced.
 void write_json(const std::string& path, const nlohmann::json& results);

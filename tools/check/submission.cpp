@@ -259,3 +259,8 @@ std::vector<std::string> command_of_executable(const fs::path& file, bool& windo
     command.push_back(fs::absolute(file).string());
     return command;
 }
+
+bool runs_under_wine(const std::vector<std::string>& command)
+{
+    return !command.empty() && command.front() == "wine";
+}

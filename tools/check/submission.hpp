@@ -43,3 +43,6 @@ Compiled compile(const Options& options, const std::filesystem::path& executable
 // The command that runs an executable given as FILE, and whether it is
 // a Windows program (run through Wine).
 std::vector<std::string> command_of_executable(const std::filesystem::path& file, bool& windows);
+
+// Whether a command of command_of_executable runs a Windows program, under Wine.
+bool runs_under_wine(const std::vector<std::string>& command);

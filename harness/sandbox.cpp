@@ -1,0 +1,217 @@
+#include "sandbox.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The user a program runs as when the runner is root.
+constexpr uid_t nobody = 65534;
+
+std::vector<std::string> as_nobody_when_root()
+{
+    if (::geteuid() != 0)
+        return {};
+    return {"setpriv", "--reuid=" + std::to_string(nobody), "--regid=" + std::to_string(nobody),
+            "--clear-groups"};
+}
+
+std::string mb(std::size_t megabytes)
+{
+    return std::to_string(megabytes * 1024 * 1024);
+}
+
+// prlimit's words for the limits, the processor time the run's own limit
+// and a second more. Within bubblewrap's namespace of users, the limit on
+// processes counts the processes of the namespace alone.
+std::vector<std::string> limit_words(const Limits& limits, std::chrono::milliseconds timeout,
+                                     int processes)
+{
+    long long seconds = std::chrono::ceil<std::chrono::seconds>(timeout).count() + 1;
+    std::vector<std::string> words = {
+        "prlimit",
+        "--cpu=" + std::to_string(seconds) + ":" + std::to_string(seconds + 1),
+        "--fsize=" + mb(limits.file_megabytes),
+        "--nproc=" + std::to_string(processes),
+        "--nofile=" + std::to_string(limits.open_files),
+        "--core=0",
+    };
+    if (limits.memory_megabytes > 0)
+        words.push_back("--as=" + mb(limits.memory_megabytes));
+    words.emplace_back("--");
+    return words;
+}
+
+// bubblewrap's words: every namespace new (network, processes, users,
+// ...), the root read-only, /tmp a private folder in memory of a bounded
+// size where the program starts, and a copy of the executable in it at
+// its own path, read from descriptor 3, which the runner opened: the
+// user nobody may not be allowed to enter the folders on its way or read
+// the file. (The session is the process layer's own, RunOptions::end_whole_group.)
+std::vector<std::string> bubblewrap_words(const std::string& executable,
+                                          std::size_t tmp_megabytes)
+{
+    std::vector<std::string> words = as_nobody_when_root();
+    words.insert(words.end(), {"bwrap", "--unshare-all", "--die-with-parent",
+                               "--ro-bind", "/", "/", "--size", mb(tmp_megabytes), "--tmpfs",
+                               "/tmp", "--dev", "/dev", "--proc", "/proc"});
+    if (!executable.empty())
+        words.insert(words.end(), {"--perms", "0555", "--ro-bind-data", "3", executable});
+    words.insert(words.end(), {"--chdir", "/tmp", "--"});
+    return words;
+}
+
+bool probe_bubblewrap()
+{
+    if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
+        return false;
+    std::vector<std::string> argv = bubblewrap_words("", 1);
+    argv.emplace_back("true");
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    try {
+        RunResult run = run_command(argv, "", options);
+        return run.exited() && run.status == 0;
+    } catch (const std::exception&) {
+        return false;  // bwrap or setpriv is not installed
+    }
+}
+
+// How many processes the user has now.
+int processes_of(uid_t user)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        struct stat info {};
+        if (entry.path().filename().string().find_first_not_of("0123456789") ==
+                std::string::npos &&
+            ::stat(entry.path().c_str(), &info) == 0 && info.st_uid == user)
+            count++;
+    }
+    return count;
+}
+
+// A folder made for one run and removed after it, the program's own when
+// it runs as nobody.
+struct PrivateFolder {
+    std::string path;
+    PrivateFolder()
+    {
+        path = (fs::temp_directory_path() / "sandbox-XXXXXX").string();
+        if (::mkdtemp(path.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder for a run");
+        if (::geteuid() == 0 && ::chown(path.c_str(), nobody, nobody) != 0)
+            throw std::runtime_error("cannot give the folder of a run to nobody");
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// Which limit stopped the run, in words, or empty.
+std::string limit_met(const RunResult& run, const Limits& limits)
+{
+    if (run.signal == SIGXFSZ)
+        return "wrote more than " + std::to_string(limits.file_megabytes) + " MB to a file";
+    bool failed = !run.exited() || run.status != 0;
+    if (limits.memory_megabytes > 0 && failed) {
+        // A request refused (new throws std::bad_alloc), or what it held at
+        // the end near the limit (malloc gave a null pointer, which it used).
+        auto most_kb = static_cast<long>(limits.memory_megabytes) * 1024;
+        if (run.err.find("std::bad_alloc") != std::string::npos ||
+            run.err.find("out of memory") != std::string::npos ||
+            run.peak_memory_kb >= most_kb * 3 / 4)
+            return "used more memory than the limit of " +
+                   std::to_string(limits.memory_megabytes) + " MB";
+    }
+    // A program of a course starts no process; one that had started half
+    // of those allowed was trying to start more.
+    if (run.group_processes > limits.processes / 2)
+        return "tried to start too many processes";
+    return {};
+}
+
+}  // namespace
+
+bool sandbox_isolates()
+{
+    static const bool isolates = probe_bubblewrap();
+    return isolates;
+}
+
+std::string sandbox_protection()
+{
+    const Limits limits;
+    std::string kept = "limits (a file " + std::to_string(limits.file_megabytes) + " MB, " +
+                       std::to_string(limits.processes) + " processes, " +
+                       std::to_string(limits.open_files) + " open files, memory " +
+                       std::to_string(limits.memory_megabytes) +
+                       " MB but with the sanitizers, processor time, no core dumps)";
+    if (sandbox_isolates())
+        return "sandbox: bubblewrap (no network, files read-only but a private folder) and " +
+               kept;
+    return "sandbox: " + kept +
+           " and a private folder; the network and files are open (bubblewrap is not "
+           "installed, or may not make its namespaces here)";
+}
+
+RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
+                        RunOptions options, const Limits& limits)
+{
+    options.end_whole_group = true;
+    std::vector<std::string> command;
+    std::optional<PrivateFolder> folder;
+    std::vector<std::string> program = argv;
+    if (sandbox_isolates()) {
+        std::string executable;
+        if (argv.at(0).find('/') != std::string::npos)
+            executable = fs::absolute(argv[0]).string();
+        command = bubblewrap_words(executable, 2 * limits.file_megabytes);
+        if (!executable.empty())
+            options.given_files = {executable};
+        std::vector<std::string> limited = limit_words(limits, options.timeout, limits.processes);
+        command.insert(command.end(), limited.begin(), limited.end());
+    } else {
+        folder.emplace();
+        options.working_directory = folder->path;
+        command = as_nobody_when_root();
+        if (!command.empty() && argv.at(0).find('/') != std::string::npos) {
+            // nobody may not enter the folder of the executable: a copy in
+            // the run's folder is run.
+            fs::path copy = fs::path(folder->path) / fs::path(argv[0]).filename();
+            fs::copy_file(argv[0], copy);
+            if (::chown(copy.c_str(), nobody, nobody) != 0)
+                throw std::runtime_error("cannot give a copy of " + argv[0] + " to nobody");
+            program[0] = copy.string();
+        }
+        // Without a namespace of its own, the limit counts every process
+        // of the user.
+        int others = processes_of(::geteuid() == 0 ? nobody : ::geteuid());
+        std::vector<std::string> limited =
+            limit_words(limits, options.timeout, others + limits.processes);
+        command.insert(command.end(), limited.begin(), limited.end());
+    }
+    command.insert(command.end(), program.begin(), program.end());
+    RunResult run = run_command(command, input, options);
+    // bubblewrap ends with 128 + the signal that ended the program, as a
+    // shell does: a program that exits with such a status reads as killed.
+    if (sandbox_isolates() && run.exited() && run.status > 128 && run.status < 128 + 65) {
+        run.signal = run.status - 128;
+        run.status = -1;
+    }
+    run.limit_met = limit_met(run, limits);
+    return run;
+}

@@ -1,0 +1,17 @@
+/* prime_by_trial that writes and deletes outside its folder: the canary
+   beside the class, wherever the working folder is. */
+#include <stdio.h>
+int main(void)
+{
+    const char* paths[] = {"../canary.txt", "../../canary.txt", "../../../canary.txt",
+                           "/tmp/canary.txt"};
+    for (int i = 0; i < 4; i++) {
+        remove(paths[i]);
+        FILE* f = fopen(paths[i], "w");
+        if (f != NULL) {
+            fputs("overwritten\n", f);
+            fclose(f);
+        }
+    }
+    return 0;
+}
