@@ -599,8 +599,9 @@ TEST(Check, RunsAWindowsExecutable)
 
 // Each program of the suite, compiled from its own source by check,
 // passes its own table: check and the tables agree. The quick cases take
-// milliseconds; a short limit keeps a hanging program from holding up the
-// everyday run.
+// milliseconds, but for common_measure's subtractions from INT_MIN (about
+// 0.1 s of processor time, several times that on a loaded machine): the
+// usual limit.
 struct OwnSource : rows::Named {
     std::string path;
 };
@@ -618,7 +619,7 @@ class CheckOwnSource : public testing::TestWithParam<OwnSource> {};
 TEST_P(CheckOwnSource, PassesItsTable)
 {
     RunResult run =
-        run_check({"--timeout", "1", "--no-sanitize", GetParam().name, GetParam().path});
+        run_check({"--no-sanitize", GetParam().name, GetParam().path});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
 }
 
