@@ -124,7 +124,7 @@ MUTANTS = [
      "bool error = run.timed_out || run.output_cut;", "quick", False),
     ("json_paths_kept", "tools/check/runs.cpp", "run.err = without_prefixes(run.err, machine_paths);", "",
      "quick", False),
-    ("ctrl_c_leaves_the_program", "tools/check/check.cpp", "        kill_running_commands();\n", "", "quick", False),
+    ("ctrl_c_leaves_the_program", "tools/check/stopping.cpp", "        kill_running_commands();\n", "", "quick", False),
     # The gallery.
     ("stderr_never_shown", "harness/transcript.cpp", "if (!err.empty()) {", "if (false) {", "quick", False),
     ("end_of_input_unmarked", "harness/transcript.cpp", 'input.back() == \'\\n\' ? "" : "[end of input]"',

@@ -16,18 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <pthread.h>
 
 #include "cases.hpp"
 #include "findings.hpp"
@@ -35,6 +30,7 @@
 #include "outcomes.hpp"
 #include "runs.hpp"
 #include "sandbox.hpp"
+#include "stopping.hpp"
 #include "submission.hpp"
 #include "suite.hpp"
 #include "verdict.hpp"
@@ -42,56 +38,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own for the compiled programs, removed at the end.
-struct TemporaryFolder {
-    fs::path path;
-    TemporaryFolder()
-    {
-        std::string name = (fs::temp_directory_path() / "check-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        path = name;
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-// On Ctrl-C (SIGINT), SIGTERM or SIGHUP, the program being checked is
-// killed with everything it started, the folder is removed, and check
-// ends with 128 + the signal. The signals wait for a thread of their own:
-// it may do what a signal handler may not. Called before any other thread
-// starts, so that every thread blocks them.
-void stop_on_signals(const fs::path& folder)
-{
-    static sigset_t signals;
-    sigemptyset(&signals);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signals, signal);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([folder] {
-        int signal = 0;
-        sigwait(&signals, &signal);
-        kill_running_commands();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        std::fprintf(stderr, "\ncheck: stopped\n");
-        std::_Exit(128 + signal);
-    }).detach();
-}
-
-// Once a signal has stopped the runs, the results are not the program's:
-// nothing more is reported, and the signal's thread ends check.
-void hold_if_stopped()
-{
-    while (commands_stopped())
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-}
 
 struct Submission {
     std::vector<std::string> command;
@@ -233,9 +179,8 @@ void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
         failing.push_back(outcomes[i].c);
     Options again = options;
     again.timeout = std::min(options.timeout, 1.0);
-    std::vector<Outcome> sanitized =
-        run_cases(failing, {submission.sanitized_program.string()}, every_run, again, AtOnce::all,
-                  true);
+    std::vector<Outcome> sanitized = run_cases(failing, {submission.sanitized_program.string()},
+                                               every_run, again, AtOnce::all, true);
     hold_if_stopped();
     for (std::size_t k = 0; k < shown.size(); k++) {
         Outcome& o = outcomes[shown[k]];
@@ -289,9 +234,8 @@ int check(const Options& options, const fs::path& folder)
     print_report(outcomes_report(outcomes, options.verbose));
     std::vector<const Case*> slow = cases_where(table, true);
     if (options.slow && !slow.empty()) {
-        std::vector<Outcome> more =
-            run_cases(slow, submission->command, every_run, options, AtOnce::one_a_core,
-                      options.sanitize);
+        std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options,
+                                              AtOnce::one_a_core, options.sanitize);
         hold_if_stopped();
         print_report(outcomes_report(more, options.verbose));
         outcomes.insert(outcomes.end(), more.begin(), more.end());
