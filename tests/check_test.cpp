@@ -618,8 +618,7 @@ class CheckOwnSource : public testing::TestWithParam<OwnSource> {};
 
 TEST_P(CheckOwnSource, PassesItsTable)
 {
-    RunResult run =
-        run_check({"--no-sanitize", GetParam().name, GetParam().path});
+    RunResult run = run_check({"--no-sanitize", GetParam().name, GetParam().path});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
 }
 

@@ -33,8 +33,9 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
         if (c.slow)
             run_options.timeout =
                 std::max<std::chrono::milliseconds>(run_options.timeout, time_limit(c));
-        RunResult run = runs_under_wine(command) ? run_command(command, c.input, run_options)
-                                                 : run_sandboxed(command, c.input, run_options, limits);
+        RunResult run = runs_under_wine(command)
+                            ? run_command(command, c.input, run_options)
+                            : run_sandboxed(command, c.input, run_options, limits);
         run.err = without_prefixes(run.err, machine_paths);
         outcomes[i] = {&c, run, judge(c, run)};
     });
