@@ -161,7 +161,10 @@ def check_button(browser, origin, check, fixtures_dir):
                                 f"rows {shown['rows']}")
             continue
         _, tests, native = native_check(check, program, path)
-        # The first line names the file: the student's path, or the page's.
+        # The first line names the file: the student's path, or the page's;
+        # the sandbox that check runs a program in has no like in the page.
+        native = "".join(line for line in native.splitlines(keepends=True)
+                         if not line.startswith("sandbox: "))
         if same_text and report.split("\n", 1)[1] != native.split("\n", 1)[1]:
             failures.append(f"{name}: the page shows {report!r}, check prints {native!r}")
         # A row per case of results.json, with its status (those alike an
