@@ -14,10 +14,17 @@ compiler, the test is skipped).
   - the Check button shows check's own report on the page (its text), a
     row per case whose data-status is the case's status in results.json,
     and a compile error shows the compiler's message with its line and
-    column, and marks that line in the editor.
+    column, and marks that line in the editor;
+  - the student's own version at the prompt (Run on the editor's text,
+    suite.start({source})): a correct version gives its prompt before any
+    input, then the table's bytes and status, waiting again where the
+    program reads again; an edited version runs from the Run button, typed
+    into at its prompt; a version that loops after its read runs until
+    stop() ends it; opened from disk, an edited version is not run and the
+    panel says it needs serving.
 
-usage: check_panel_browser_test.py WRITER CHECK COMPILER_DIR FIXTURES_DIR TABLES_JSON OUTPUT_DIR
-                                   SCRIPTS
+usage: check_panel_browser_test.py WRITER CHECK COMPILER_DIR BINARYEN_DIR FIXTURES_DIR
+                                   TABLES_JSON OUTPUT_DIR SCRIPTS
 """
 import json
 import os
@@ -26,8 +33,8 @@ import sys
 import tempfile
 import time
 
-from browser import (SKIP, browser_session, load_tables, native_environment, report, served,
-                     wasm_target_or_skip, write_gallery)
+from browser import (SKIP, browser_session, load_tables, native_environment, page, report,
+                     served, wasm_target_or_skip, write_gallery)
 
 # Fixtures of check's tests, each with the program it is a version of. The
 # page compiles C++ only: the C fixtures that loop forever without a side
@@ -77,6 +84,84 @@ const wait = () => {
   }
 };
 setTimeout(wait, 50);
+"""
+
+
+# A session at the prompt of a source of one's own: what read() gives
+# before any input, and after each line; then the end of the input and the
+# run.
+OWN_AT_THE_PROMPT = """
+const [source, lines, done] = arguments;
+const session = suite.start({source});
+(async () => {
+  const reads = [await session.read()];
+  for (const line of lines) {
+    session.write(line);
+    reads.push(await session.read());
+  }
+  session.end();
+  done({reads, ...(await session.done)});
+})().catch((e) => done(String(e)));
+"""
+
+# A session whose program still runs a second after its input: stop()
+# ends it.
+OWN_UNTIL_STOP = """
+const [source, input, done] = arguments;
+const session = suite.start({source});
+session.read().then((prompt) => {
+  let ended = false;
+  session.done.then(() => { ended = true; });
+  session.write(input);
+  setTimeout(() => {
+    const running = !ended;
+    session.stop();
+    session.done.then((run) => done({prompt, running, run}));
+  }, 1000);
+}).catch((e) => done(String(e)));
+"""
+
+# The editor's text run by the Run button: each line typed at Enter when
+# the program waits; the terminal's text and how the run ended.
+PRESS_RUN_OWN = """
+const [source, lines, done] = arguments;
+suite.source = source;
+const panel = document.getElementById('run-it');
+document.getElementById('run-it-tab').click();
+panel.querySelector('button.run').click();
+const wait = () => {
+  const line = panel.querySelector('.terminal input.line');
+  if (line && !line.hidden && lines.length > 0) {
+    line.value = lines.shift();
+    line.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));
+  }
+  const end = panel.querySelector('.result .end');
+  if (end) {
+    done({text: panel.querySelector('.terminal').textContent, end: end.textContent,
+          typed: Array.from(panel.querySelectorAll('.terminal kbd')).map((e) => e.textContent)});
+  } else {
+    setTimeout(wait, 50);
+  }
+};
+setTimeout(wait, 50);
+"""
+
+# A program that reads, then never ends (its loop has no side effect,
+# which -fno-finite-loops keeps).
+LOOPS_AFTER_ITS_READ = r"""#include <cstdio>
+
+int main()
+{
+    std::printf(" Upisi broj n: ");
+    int n;
+    if (std::scanf("%d", &n) != 1)
+        return 1;
+    unsigned steps = 0;
+    while (n > 0)
+        steps++;
+    std::printf("%u\n", steps);
+    return 0;
+}
 """
 
 
@@ -179,8 +264,64 @@ def check_button(browser, origin, check, fixtures_dir):
     return failures
 
 
+def check_own_runs(browser, origin, tables, folder):
+    failures = []
+    by_name = {t["program"]: t for t in tables}
+    # The suite's own polynomial_value, compiled in the page: it prints
+    # nothing before its first read, and reads once more after its answer
+    # (a read that holds a console open).
+    table = by_name["polynomial_value"]
+    sample = table["cases"][0]
+    with open(table["source"], encoding="utf-8") as f:
+        source = f.read()
+    browser.open(f"{origin}/polynomial_value.html")
+    run = browser.execute_async(OWN_AT_THE_PROMPT, source, [sample["input"]])
+    if not isinstance(run, dict) or run["reads"] != [table["prompt"], sample["output"]] or \
+            run["stdout"] != sample["output"] or run["status"] != sample["status"]:
+        failures.append(f"polynomial_value's own source at the prompt gave {run!r}: the prompt "
+                        f"{table['prompt']!r} first, then {sample['output']!r} with status "
+                        f"{sample['status']} expected")
+
+    # An edited prime_by_trial, run by the Run button: its own prompt, the
+    # typed line in bold, the answer and the status (the table's sample, the
+    # prompt changed as the source was).
+    table = by_name["prime_by_trial"]
+    sample = table["cases"][0]
+    with open(table["source"], encoding="utf-8") as f:
+        edited = f.read().replace('" Upisi broj n: "', '" Unesi broj n: "')
+    browser.open(f"{origin}/prime_by_trial.html")
+    shown = browser.execute_async(PRESS_RUN_OWN, edited, sample["input"].splitlines())
+    expected = {"text": "$ prime_by_trial\n" + sample["output"].replace(" Upisi", " Unesi", 1)
+                        .replace(": ", ": " + sample["input"], 1),
+                "end": f"exit status {sample['status']}", "typed": [sample["input"]]}
+    if shown != expected:
+        failures.append(f"Run on an edited prime_by_trial shows {shown!r}, not {expected!r}")
+
+    # A version that loops after its read: still running a second later,
+    # and stop() ends it.
+    run = browser.execute_async(OWN_UNTIL_STOP, LOOPS_AFTER_ITS_READ, "5\n")
+    if run != {"prompt": " Upisi broj n: ", "running": True, "run": None}:
+        failures.append(f"a version that loops gave {run!r}: its prompt, still running after "
+                        "a second, then stopped (done gives null)")
+
+    # From disk an edited version is not run: the panel says why.
+    browser.open(page(folder, "prime_by_trial.html"))
+    said = browser.execute("""
+      suite.source = arguments[0];
+      const panel = document.getElementById('run-it');
+      let thrown = '';
+      try { suite.start({source: arguments[0]}); } catch (e) { thrown = String(e); }
+      return {served: !panel.querySelector('.edited.served').hidden,
+              run: panel.querySelector('button.run').disabled, thrown: thrown !== ''};
+    """, edited)
+    if said != {"served": True, "run": True, "thrown": True}:
+        failures.append(f"from disk, an edited version: {said!r} (the panel should say it needs "
+                        "serving, Run be disabled and suite.start refuse)")
+    return failures
+
+
 def main():
-    writer, check, compiler, fixtures_dir, tables_json, folder, scripts = sys.argv[1:8]
+    writer, check, compiler, binaryen, fixtures_dir, tables_json, folder, scripts = sys.argv[1:9]
     if not wasm_target_or_skip():
         return SKIP
     if not os.path.exists(os.path.join(compiler, "bundle.js")):
@@ -188,7 +329,7 @@ def main():
         return SKIP
     tables = load_tables(tables_json)
     write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],
-                  "--compiler", compiler)
+                  "--compiler", compiler, "--binaryen", binaryen)
     # check itself runs natively: the target's settings are not its own.
     native = native_environment()
     os.environ.clear()
@@ -202,6 +343,9 @@ def main():
         print(f"own sources: {len(tables)} programs checked in {time.time() - started:.0f} s")
         failures += check_fixtures(browser, origin, check, fixtures_dir)
         failures += check_button(browser, origin, check, fixtures_dir)
+        started = time.time()
+        failures += check_own_runs(browser, origin, tables, folder)
+        print(f"own versions at the prompt: {time.time() - started:.0f} s")
     return report(failures, f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures "
                             "and the button in Chromium")
 

@@ -88,6 +88,17 @@ bool write_checker(const std::string& folder, const std::string& compiler_dir,
     return true;
 }
 
+bool write_binaryen(const std::string& folder, const std::string& binaryen_dir)
+{
+    if (binaryen_dir.empty() || !fs::exists(binaryen_dir + "/index.js"))
+        return false;
+    fs::create_directories(folder + "/binaryen");
+    for (const char* file : {"index.js", "LICENSE"})
+        fs::copy_file(binaryen_dir + "/" + file, folder + "/binaryen/" + file,
+                      fs::copy_options::update_existing);
+    return true;
+}
+
 bool write_scripts(const std::string& folder, const std::string& bundle)
 {
     if (bundle.empty() || !fs::exists(bundle))

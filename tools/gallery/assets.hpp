@@ -21,5 +21,10 @@ std::vector<bool> write_programs(const std::string& folder, const std::string& p
 bool write_checker(const std::string& folder, const std::string& compiler_dir,
                    const std::string& programs_dir);
 
+// Binaryen (the index.js of the npm package binaryen, and its licence),
+// which the compiler's Worker loads to make a student's program wait at
+// its reads: whether it was there to copy.
+bool write_binaryen(const std::string& folder, const std::string& binaryen_dir);
+
 // gallery.js, the bundle of the page scripts: whether the pages have scripts.
 bool write_scripts(const std::string& folder, const std::string& bundle);

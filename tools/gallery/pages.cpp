@@ -50,7 +50,7 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
                              {"output_cap", std::to_string(RunOptions{}.output_cap)},
                              {"time_limit_ms", std::to_string(page_run_time_limit.count())},
                              {"sample", table.cases.front().name}},
-                            {{"reads", reads}},
+                            {{"reads", reads}, {"runs_own", place.runs_own}},
                             {}};
     if (place.runs_here)
         html += fill("run-panel", program);

@@ -12,6 +12,7 @@ struct Place {
     std::string next;          // (empty at the ends)
     bool runs_here = false;    // its build for WebAssembly: a Run panel
     bool checks_here = false;  // the compiler and the judge: a Check panel
+    bool runs_own = false;     // Binaryen too: Run runs the editor's edited text
     bool stepped = false;      // a trace of its sample run: a stepper
 };
 

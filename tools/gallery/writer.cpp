@@ -2,7 +2,8 @@
 // teaches, its source and its runs, made from the case tables.
 //
 //   gallery_writer FOLDER [--pygmentize PATH] [--scripts BUNDLE]
-//                  [--programs WASM_BIN_DIR] [--compiler DIR] [--traced DIR]
+//                  [--programs WASM_BIN_DIR] [--compiler DIR] [--binaryen DIR]
+//                  [--traced DIR]
 //
 // writes FOLDER/index.html, FOLDER/NAME.html for every program and
 // FOLDER/gallery.css; the markup is in templates/, the style sheet and the
@@ -15,7 +16,9 @@
 //   a Run panel, given the programs built for WebAssembly (the wasm
 //     preset, which builds the judge beside them);
 //   a Check panel, given also the compiler for WebAssembly (the gen/
-//     folder of @yowasp/clang);
+//     folder of @yowasp/clang); and Run runs the editor's text when it is
+//     not the suite's source, given also Binaryen (the npm package's
+//     folder), which makes the compiled program's reads wait;
 //   a stepper through its sample run, given the programs built -O0 -g
 //     (--traced), recorded by GDB with trace.py.
 #include <algorithm>
@@ -42,6 +45,7 @@ struct Arguments {
     std::string scripts;
     std::string programs_dir;
     std::string compiler_dir;
+    std::string binaryen_dir;
     std::string traced_dir;
 };
 
@@ -54,6 +58,7 @@ std::optional<Arguments> arguments(int argc, char** argv)
                              : arg == "--scripts"  ? &given.scripts
                              : arg == "--programs" ? &given.programs_dir
                              : arg == "--compiler" ? &given.compiler_dir
+                             : arg == "--binaryen" ? &given.binaryen_dir
                              : arg == "--traced"   ? &given.traced_dir
                                                    : nullptr;
         if (value != nullptr && i + 1 < argc)
@@ -71,7 +76,7 @@ std::optional<Arguments> arguments(int argc, char** argv)
 // The page of the i-th program, with a trace of its sample run when the
 // programs built for GDB are given: whether it has one.
 bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& runs_here,
-                bool checks_here, bool tracing)
+                bool checks_here, bool runs_own, bool tracing)
 {
     const std::vector<ProgramSource>& programs = suite_programs();
     const ProgramSource& program = programs[i];
@@ -84,7 +89,10 @@ bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& 
         write_file(given.folder + "/traces/" + program.name + ".js",
                    "var traceData = " + trace + ";\n");
     Place place{i > 0 ? programs[i - 1].name : "",
-                i + 1 < programs.size() ? programs[i + 1].name : "", runs_here[i], checks_here,
+                i + 1 < programs.size() ? programs[i + 1].name : "",
+                runs_here[i],
+                checks_here,
+                runs_own,
                 !trace.empty()};
     write_file(given.folder + "/" + program.name + ".html",
                program_page(program, table, given.pygmentize, place));
@@ -94,7 +102,7 @@ bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& 
 // Every program's page, several at a time (most of the time of a page is
 // Pygments or GDB starting up): how many have a trace.
 std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_here,
-                        bool checks_here, bool scripted)
+                        bool checks_here, bool runs_own, bool scripted)
 {
     const std::size_t count = suite_programs().size();
     const bool tracing = scripted && !given.traced_dir.empty();
@@ -102,7 +110,7 @@ std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_he
         std::filesystem::create_directories(given.folder + "/traces");
     std::vector<char> stepped(count, 0);
     for_each_at_once(count, std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
-        stepped[i] = write_page(given, i, runs_here, checks_here, tracing) ? 1 : 0;
+        stepped[i] = write_page(given, i, runs_here, checks_here, runs_own, tracing) ? 1 : 0;
     });
     return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), 1));
 }
@@ -132,7 +140,8 @@ try {
     const std::optional<Arguments> given = arguments(argc, argv);
     if (!given) {
         std::fprintf(stderr, "usage: gallery_writer FOLDER [--pygmentize PATH] [--scripts BUNDLE] "
-                             "[--programs WASM_BIN_DIR] [--compiler DIR] [--traced DIR]\n");
+                             "[--programs WASM_BIN_DIR] [--compiler DIR] [--binaryen DIR] "
+                             "[--traced DIR]\n");
         return 2;
     }
     write_style(given->folder, given->pygmentize);
@@ -143,7 +152,8 @@ try {
         write_programs(given->folder, scripted ? given->programs_dir : "");
     const bool checks_here =
         scripted && write_checker(given->folder, given->compiler_dir, given->programs_dir);
-    std::size_t stepped = write_pages(*given, runs_here, checks_here, scripted);
+    const bool runs_own = checks_here && write_binaryen(given->folder, given->binaryen_dir);
+    std::size_t stepped = write_pages(*given, runs_here, checks_here, runs_own, scripted);
     say_what_was_written(*given, runs_here, checks_here, stepped);
     return 0;
 } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 // For tests and teachers: suite.check(source) gives a promise of the
 // results in the shape of check --json (exercism's results.json, version 2).
 import {fromBytes} from "./bytes.js";
+import {compileSource} from "./compiler.js";
 import {ask} from "./judgement.js";
 import {compilerMessages, showReport} from "./report.js";
 
@@ -71,28 +72,17 @@ export function installCheckPanel(suite, editor) {
   const text = panel.querySelector(".report");
   const tools = panel.querySelector(".report-tools");
 
-  // The compiler is loaded when first asked for, and kept.
-  let compiler = null;
-  function compile(source, settings) {
-    if (!compiler) compiler = new Worker("compile-worker.js", {type: "module"});
-    return new Promise((resolve) => {
-      compiler.onmessage = (e) => {
-        if (e.data.progress) {
-          const [done, total] = e.data.progress;
-          progress.hidden = false;
-          progress.max = total;
-          progress.value = done;
-          state.textContent = "loading the compiler: " + Math.round(done / 1048576) + " of " +
-            Math.round(total / 1048576) + " MB";
-          return;
-        }
-        progress.hidden = true;
-        resolve(e.data);
-      };
-      compiler.postMessage({file, source, flags: settings.flags,
-                              extra: settings.terminal_input});
-    });
-  }
+  // The compiler is loaded when first asked for, and kept (compiler.js).
+  const compile = (source, settings) => compileSource(file, source, settings, {
+    progress: ({done, total}) => {
+      if (total === undefined) return;
+      progress.hidden = false;
+      progress.max = total;
+      progress.value = done;
+      state.textContent = "loading the compiler: " + Math.round(done / 1048576) + " of " +
+        Math.round(total / 1048576) + " MB";
+    },
+  }).finally(() => { progress.hidden = true; });
 
   async function check(source) {
     const settings = await ask("check_settings", program);

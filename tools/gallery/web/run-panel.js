@@ -1,14 +1,23 @@
 // The Run panel of a program's page: the program itself, compiled to
 // WebAssembly, run in the page as at a terminal (terminal.js). It runs in
 // a Worker (program-worker.js), so the page keeps answering during a long
-// loop and Stop can end it.
+// loop and Stop can end it. When the editor holds a text other than the
+// suite's source, Run runs that: the student's version, compiled in the
+// page by the Check panel's compiler with its reads made to wait
+// (compiler.js), run by the page's WASI layer (own-run.js); that needs
+// the gallery served, as Check does.
 //
 // For tests and teachers: suite.run(input) gives a promise of
 // {stdout, stderr, status}; input, stdout and stderr are strings of one
 // character per byte (codes 0 to 255). suite.start() starts a run at the
-// prompt and gives a session (session.js).
+// prompt and gives a session (session.js); suite.start({source}) runs
+// that source instead of the suite's program (served only).
 import {fromBytes, toBytes} from "./bytes.js";
+import {compileSource} from "./compiler.js";
+import {ask} from "./judgement.js";
+import {startOwnRun} from "./own-run.js";
 import {startRun} from "./program-worker.js";
+import {compilerMessages} from "./report.js";
 import {startSession} from "./session.js";
 import {startTerminal} from "./terminal.js";
 
@@ -18,6 +27,31 @@ export function installRunPanel(suite, editor) {
   const program = panel.dataset.program;
   const outputCap = Number(panel.dataset.outputCap);
   const timeLimit = Number(panel.dataset.timeLimitMs);
+  const file = program + ".cpp";
+  // Why a version of the student's cannot be run here, if it cannot.
+  const ownUnavailable = panel.dataset.runsOwn !== "true" ? "suite"
+    : location.protocol === "file:" ? "served" : "";
+  const suiteRun = (handlers) => startRun(program, outputCap, handlers);
+
+  // A version of the student's, compiled with its reads made to wait: a
+  // promise of {module, messages}, failing with the compiler's messages
+  // when it does not compile. The last one is kept for the next run.
+  let last = {source: null, compiled: null};
+  function compileOwn(source, progress) {
+    if (last.source !== source) {
+      const compiled = ask("check_settings", program)
+        .then((settings) => compileSource(file, source, settings, {waits: true, progress}))
+        .then(({messages, wasm}) => {
+          if (!wasm) throw Object.assign(new Error("the source does not compile:\n" + messages),
+                                         {messages});
+          return WebAssembly.compile(wasm).then((module) => ({module, messages}));
+        });
+      last = {source, compiled};
+    }
+    return last.compiled;
+  }
+  const ownRun = (compiled) => (handlers) =>
+    startOwnRun(compiled.then((own) => own.module), outputCap, handlers);
 
   suite.run = (input) => {
     const run = startRun(program, outputCap, {});
@@ -28,11 +62,12 @@ export function installRunPanel(suite, editor) {
     }));
   };
   suite.start = (options = {}) => {
-    if (options.source !== undefined) {
-      throw new Error("suite.start runs the page's program only: a source of one's own " +
-                      "is not run at the prompt yet");
+    if (options.source === undefined) return startSession(suiteRun);
+    if (ownUnavailable === "served") {
+      throw new Error("a source of one's own runs only when the gallery is served over HTTP");
     }
-    return startSession(program, outputCap);
+    if (ownUnavailable) throw new Error("this gallery has no compiler for a source of one's own");
+    return startSession(ownRun(compileOwn(String(options.source), () => {})));
   };
 
   const result = panel.querySelector(".result");
@@ -42,9 +77,8 @@ export function installRunPanel(suite, editor) {
   const state = panel.querySelector(".state");
   let current = null;
 
-  runButton.addEventListener("click", () => {
-    // A second Run starts afresh.
-    if (current) current.replace();
+  // A run in the terminal of what begin(handlers) starts.
+  function runInTerminal(begin) {
     // The time limit counts the time the program runs, not the time it
     // waits for the student.
     let spent = 0;
@@ -58,7 +92,7 @@ export function installRunPanel(suite, editor) {
       if (endButton) endButton.disabled = true;
       current = null;
     };
-    const terminal = startTerminal(result, program, outputCap, {
+    const terminal = startTerminal(result, program, begin, {
       waiting: (yes) => {
         if (yes && since !== null) {
           spent += Date.now() - since;
@@ -109,13 +143,56 @@ export function installRunPanel(suite, editor) {
         terminal.stop();
       },
     };
-  });
-  // The program of the page is the suite's: said when the editor holds
-  // something else.
-  const edited = panel.querySelector(".edited");
-  if (editor) {
-    editor.onChange(() => { edited.hidden = !editor.edited(); });
-    edited.hidden = !editor.edited();
   }
+
+  // The student's version: compiled first (the compiler loaded when first
+  // needed), its messages shown and marked in the editor when it does not
+  // compile, then run in the terminal.
+  function runOwn(source) {
+    runButton.disabled = true;
+    result.replaceChildren();
+    editor.markMessages([]);
+    state.textContent = "compiling your version";
+    const compiled = compileOwn(source, (loading) => {
+      state.textContent = loading.preparing
+        ? "loading Binaryen (15 MB), which makes your program wait for input"
+        : "loading the compiler: " + Math.round(loading.done / 1048576) + " of " +
+          Math.round(loading.total / 1048576) + " MB";
+    });
+    compiled.then(() => {
+      state.textContent = "";
+      runInTerminal(ownRun(compiled));
+    }, (error) => {
+      const messages = error.messages ?? String(error);
+      const shown = document.createElement("pre");
+      shown.className = "compiler-messages";
+      shown.textContent = messages;
+      result.replaceChildren(shown);
+      editor.markMessages(compilerMessages(messages, file).filter((m) => m.severity !== "info"));
+      state.textContent = "Your version does not compile: the compiler's messages are below " +
+        "and marked in the editor.";
+    }).finally(() => { runButton.disabled = false; });
+  }
+
+  runButton.addEventListener("click", () => {
+    // A second Run starts afresh.
+    if (current) current.replace();
+    if (editor && editor.edited() && !ownUnavailable) runOwn(editor.text());
+    else runInTerminal(suiteRun);
+  });
+  // Which program Run runs, said when the editor holds something else
+  // than the suite's source; from disk, an edited version cannot run.
+  const said = {own: panel.querySelector(".edited.own"),
+                served: panel.querySelector(".edited.served"),
+                suite: panel.querySelector(".edited.suite")};
+  const sayWhich = () => {
+    const edited = Boolean(editor && editor.edited());
+    for (const [why, paragraph] of Object.entries(said)) {
+      paragraph.hidden = !edited || why !== (ownUnavailable || "own");
+    }
+    if (ownUnavailable === "served") runButton.disabled = edited;
+  };
+  if (editor) editor.onChange(sayWhich);
+  sayWhich();
   panel.hidden = false;
 }

@@ -1,5 +1,6 @@
-// suite.start(options), for tests and teachers: a run of the page's
-// program at the prompt, as at a terminal. It gives a session:
+// suite.start(options), for tests and teachers: a run at the prompt, as at
+// a terminal, of the page's program or of a student's source. It gives a
+// session:
 //   await session.read()  the standard output printed since the last
 //                         read(), once the program waits for input or has
 //                         ended;
@@ -7,11 +8,14 @@
 //   session.end()         ends the input;
 //   session.stop()        ends the run (done then gives null);
 //   await session.done    {stdout, stderr, status}, as suite.run gives.
+// A source that does not compile fails done and read() with the compiler's
+// messages.
 // Text is strings of one character per byte (codes 0 to 255).
 import {fromBytes, toBytes} from "./bytes.js";
-import {startRun} from "./program-worker.js";
 
-export function startSession(program, outputCap) {
+// A session of the run that begin(handlers) starts (startRun of
+// program-worker.js, or startOwnRun of own-run.js).
+export function startSession(begin) {
   let printed = "";
   // Whether the program waits for input that has not been written yet,
   // or has ended: a read() gives what was printed then.
@@ -27,7 +31,7 @@ export function startSession(program, outputCap) {
       resolve(text);
     }
   };
-  const run = startRun(program, outputCap, {
+  const run = begin({
     output: (stream, bytes) => {
       if (stream === 1) printed += fromBytes(bytes);
     },
@@ -44,10 +48,12 @@ export function startSession(program, outputCap) {
                      status: ended.status};
   });
   return {
-    read: () => new Promise((resolve) => {
+    // A run that could not start (a source that does not compile) fails
+    // the read as it fails done.
+    read: () => Promise.race([new Promise((resolve) => {
       reader = resolve;
       answer();
-    }),
+    }), done.then(() => new Promise(() => {}))]),
     write: (text) => {
       resting = over;
       run.write(toBytes(text));

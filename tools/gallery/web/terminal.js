@@ -9,7 +9,6 @@
 // can be shown by the page's switch.
 import {fromBytes} from "./bytes.js";
 import {ask} from "./judgement.js";
-import {startRun} from "./program-worker.js";
 
 // The elements of a transcript the harness writes for a run: the program's
 // text in .out, the typed input in kbd, the end of input in .eof, the
@@ -55,12 +54,14 @@ async function endPieces(program, run) {
   return Array.from(box.querySelectorAll(".end, .stderr"));
 }
 
-// A terminal in the element result, for a run of program. handlers:
+// A terminal in the element result, for a run of program that begin(h)
+// starts (startRun of program-worker.js, or startOwnRun of own-run.js,
+// given the handlers h). handlers:
 // ended(run) when the program has ended, with {stdout, stderr, status}
 // (null when stopped); waiting(yes) when it starts and stops waiting for
 // input; inputEnded() at the end of the input. The terminal gives {end(), stop()}: the end of the input, the
 // end of the run.
-export function startTerminal(result, program, outputCap, handlers) {
+export function startTerminal(result, program, begin, handlers) {
   const screen = document.createElement("pre");
   screen.className = "terminal";
   screen.lang = "hr";
@@ -130,7 +131,7 @@ export function startTerminal(result, program, outputCap, handlers) {
     });
   }
 
-  const run = startRun(program, outputCap, {
+  const run = begin({
     output: (stream, bytes) => {
       // Standard error is shown after the run, as the static runs show it.
       if (stream === 1) show(() => printedPiece(program, fromBytes(bytes)));
