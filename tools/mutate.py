@@ -174,6 +174,17 @@ MUTANTS = [
     ("error_counted_as_a_failure", "tools/gallery/web/report.js",
      'row.dataset.status = test.status;', 'row.dataset.status = test.status === "error" ? "fail" : test.status;',
      "wasm", False),
+    # At the prompt: the prompt written out before a read waits, what a
+    # session reads, the typed line in bold, Ctrl-D.
+    ("prompt_not_written_before_waiting", "tools/wasm-stdin.js", "      _fflush(0);\n", "", "wasm", False),
+    ("session_reads_everything_again", "tools/gallery/web/session.js",
+     '      printed = "";\n', "", "wasm", False),
+    ("typed_line_not_bold", "tools/gallery/web/terminal.js",
+     'if (line !== "") pieces.push(box.querySelector("kbd"));',
+     'if (line !== "") pieces.push(document.createTextNode(line));', "wasm", False),
+    ("ctrl_d_ignored", "tools/gallery/web/terminal.js",
+     '} else if (event.key === "d" && event.ctrlKey) {', '} else if (event.key === "\u0004") {',
+     "wasm", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",
