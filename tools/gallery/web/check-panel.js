@@ -55,7 +55,7 @@ function runCase(module, c, outputCap) {
 // takes it.
 const asBytes = (text) => fromBytes(new TextEncoder().encode(text));
 
-export function installCheckPanel(suite, editor) {
+export function installCheckPanel(suite, editor, stepper) {
   const panel = document.getElementById("check-it");
   if (!panel || !editor) return;
   panel.hidden = false;
@@ -130,7 +130,8 @@ export function installCheckPanel(suite, editor) {
       state.textContent = "";
       text.textContent = checked.report;
       editor.markMessages(checked.messages.filter((m) => m.severity !== "info"));
-      showReport(view, {...checked, editor, transcripts});
+      showReport(view, {...checked, editor, transcripts,
+                        stepThrough: stepper ? stepper.stepThrough : undefined});
       tools.hidden = false;
     }, (error) => {
       state.textContent = "The check could not be made: " + error;

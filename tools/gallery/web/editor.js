@@ -5,6 +5,7 @@
 // stepper act on it through what installEditor gives:
 //
 //   text() / setText(text)     the editor's text
+//   original()                 the suite's source
 //   restore()                  the suite's source again
 //   edited()                   whether the text is not the suite's source
 //   onChange(f)                f() after each change of the text
@@ -148,6 +149,7 @@ export function installEditor(suite) {
     setText(text) {
       view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text}});
     },
+    original: () => original,
     restore() { editor.setText(original); },
     edited: () => view.state.doc.toString() !== original,
     onChange(f) { listeners.push(f); },

@@ -15,6 +15,6 @@ const suite = {program: named ? named.dataset.program : undefined};
 window.suite = suite;
 const editor = installEditor(suite);
 installRunPanel(suite, editor);
-installCheckPanel(suite, editor);
-installStepper(suite, editor);
+const stepper = installStepper(suite, editor);
+installCheckPanel(suite, editor, stepper);
 installPanes();

@@ -53,8 +53,9 @@ function messageList(messages, editor) {
 
 const counted = (n, word) => n + " " + word + (n === 1 ? "" : "s");
 
-// One case's row; a failure is open, with check's account and both runs.
-function caseRow(test, checks, transcripts) {
+// One case's row; a failure is open, with check's account and both runs,
+// and, when the page can record a run, a button that steps through it.
+function caseRow(test, checks, transcripts, stepThrough) {
   const row = element("details", "case " + test.status);
   row.dataset.case = test.name;
   row.dataset.status = test.status;
@@ -68,6 +69,13 @@ function caseRow(test, checks, transcripts) {
   row.open = true;
   const account = test.message.slice(test.message.indexOf("\n") + 1);
   row.append(element("pre", "account", account));
+  if (stepThrough) {
+    const step = element("button", "step-through", "step through this case");
+    step.type = "button";
+    step.addEventListener("click", () => stepThrough(test.input));
+    row.append(element("p", "", ""));
+    row.lastChild.append(step);
+  }
   const runs = element("div", "runs");
   row.append(runs);
   transcripts(test).then(({expected, actual}) => {
@@ -87,9 +95,11 @@ function caseRow(test, checks, transcripts) {
 // results: results.json; alike: {NAME: FIRST} of the failures alike an
 // earlier one; checks: {NAME: what the case checks}; warnings: the
 // compiler's messages on a version that compiled; transcripts(test): a
-// promise of {expected, actual}, the two runs as the page's HTML.
+// promise of {expected, actual}, the two runs as the page's HTML;
+// stepThrough(input), when given: the stepper on the editor's text with
+// a case's input.
 export function showReport(view, {results, alike = {}, checks = {}, messages = [], editor,
-                                  transcripts}) {
+                                  transcripts, stepThrough}) {
   view.replaceChildren();
   const tests = results.tests;
   const summary = element("p", "summary");
@@ -114,7 +124,7 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
   const rows = element("div", "cases");
   const groups = {};
   for (const test of tests) {
-    const row = caseRow(test, checks[test.name], transcripts);
+    const row = caseRow(test, checks[test.name], transcripts, stepThrough);
     const first = alike[test.name];
     if (first === undefined) {
       rows.append(row);

@@ -1,11 +1,14 @@
 // The stepper of a program's page: the sample run, recorded by GDB when
 // the gallery was written (traces/NAME.js sets traceData), replayed step
-// by step. The line about to run is marked in the editor (it carries
+// by step; served with the compiler, a run recorded anew in the page, on
+// the student's input, of the suite's source or of the editor's text. The line about to run is marked in the editor (it carries
 // aria-current="step"), the line that just ran more lightly, and kept in
 // view with the stepper beside it; the variables in scope are listed with
 // the changed ones marked, arrays as rows of boxes with their indices; the
 // output so far is a transcript. The arrow keys step while the stepper has
 // the focus: the editor keeps its own keys.
+
+import {fromBytes} from "./bytes.js";
 
 // The workspace whole on the screen, when it is not: the line in the
 // editor and the stepper's state are then both in sight.
@@ -20,8 +23,13 @@ function workspaceInView(section) {
 
 export function installStepper(suite, editor) {
   const section = document.getElementById("step-it");
-  if (!section || !editor || typeof traceData !== "object" || traceData.steps.length === 0) return;
-  const steps = traceData.steps;
+  if (!section || !editor || typeof traceData !== "object" || traceData.steps.length === 0) {
+    return null;
+  }
+  // The trace shown, and the source whose lines its steps name.
+  let trace = traceData;
+  let steps = trace.steps;
+  let traced = editor.original();
   const slider = section.querySelector("input[type=range]");
   const variables = section.querySelector(".variables");
   const output = section.querySelector(".output");
@@ -64,9 +72,9 @@ export function installStepper(suite, editor) {
     slider.value = at;
     let text = "step " + (at + 1) + " of " + steps.length + ": line " + step.line + " of " +
       step.function;
-    if (at === steps.length - 1 && traceData.beyond !== 0) {
-      text += traceData.beyond > 0
-        ? " (the run goes on for " + traceData.beyond + " more steps, not shown)"
+    if (at === steps.length - 1 && trace.beyond !== 0) {
+      text += trace.beyond > 0
+        ? " (the run goes on for " + trace.beyond + " more steps, not shown)"
         : " (the run goes on for many more steps, not shown)";
     }
     where.textContent = text;
@@ -93,9 +101,58 @@ export function installStepper(suite, editor) {
     if (e.key === "ArrowRight" || e.key === "ArrowDown") { show(at + 1); e.preventDefault(); }
     if (e.key === "ArrowLeft" || e.key === "ArrowUp") { show(at - 1); e.preventDefault(); }
   });
+  // Said when the editor no longer holds the source the steps are of.
   const edited = section.querySelector(".edited");
-  editor.onChange(() => { edited.hidden = !editor.edited(); });
-  edited.hidden = !editor.edited();
+  const sayEdited = () => { edited.hidden = editor.text() === traced; };
+  editor.onChange(sayEdited);
+  sayEdited();
+
+  // A run recorded anew in the page (suite.trace, which needs the
+  // compiler: served only), on the input given, of the suite's source or
+  // of the editor's text; its steps replace those shown.
+  const form = section.querySelector("form.record");
+  const state = form && form.querySelector(".recording");
+  // input: the text typed, or a case's input in results.json; handed on
+  // as the bytes of its UTF-8.
+  async function record(input, own) {
+    const source = own ? editor.text() : editor.original();
+    input = fromBytes(new TextEncoder().encode(input));
+    state.textContent = "recording the run\u2026";
+    try {
+      const recorded = await suite.trace(input, own ? {source} : {});
+      if (!recorded.steps.length) throw new Error("the run has no step to show");
+      trace = recorded;
+      steps = recorded.steps;
+      traced = source;
+      slider.max = steps.length - 1;
+      sayEdited();
+      state.textContent = "";
+      show(0);
+    } catch (error) {
+      state.textContent = "The run could not be recorded: " + (error.message || error);
+    }
+  }
+  if (form && typeof suite.trace === "function" && location.protocol !== "file:") {
+    form.hidden = false;
+    form.addEventListener("submit", (e) => {
+      e.preventDefault();
+      const box = form.querySelector("textarea");
+      record(box ? box.value : "", form.querySelector("[value=editor]").checked);
+    });
+  } else if (form && location.protocol === "file:") {
+    section.querySelector(".needs-serving").hidden = false;
+  }
   section.hidden = false;
   show(0, false);
+  // For the Check panel's report: a failing case stepped through, on the
+  // editor's text with that case's input.
+  return form && !form.hidden ? {
+    stepThrough(input) {
+      const box = form.querySelector("textarea");
+      if (box) box.value = input;
+      form.querySelector("[value=editor]").checked = true;
+      document.getElementById("step-it-tab")?.click();
+      return record(input, true);
+    },
+  } : null;
 }
