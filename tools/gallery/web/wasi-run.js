@@ -6,7 +6,9 @@
 // C library (a character device that cannot seek), which then writes out
 // each line as it ends, as at a keyboard and as check's runs do.
 //
-// Message in: {module: WebAssembly.Module, input: Uint8Array}.
+// Message in: {module: WebAssembly.Module, input: Uint8Array, trace}: with
+// trace, descriptor 3 is open for writing too (the recorder's steps,
+// recorder.js), apart from the program's standard output and error.
 // Messages out: {fd, chunk} for each write, then {end: true, status, trap}:
 // the exit status, or what stopped the program (a trap of WebAssembly).
 "use strict";
@@ -26,7 +28,7 @@ class Exit {
 }
 
 onmessage = (e) => {
-  const {module, input} = e.data;
+  const {module, input, trace} = e.data;
   let memory = null;
   let next = 0;
   const view = () => new DataView(memory.buffer);
@@ -37,7 +39,7 @@ onmessage = (e) => {
 
   const calls = {
     fd_write(fd, iovs, count, written) {
-      if (fd !== 1 && fd !== 2) return BADF;
+      if (fd !== 1 && fd !== 2 && !(trace && fd === 3)) return BADF;
       let total = 0;
       for (const [address, length] of buffers(iovs, count)) {
         if (length > 0) postMessage({fd, chunk: bytes().slice(address, address + length)});
