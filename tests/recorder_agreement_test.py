@@ -15,15 +15,16 @@ each trace ends with what the same source prints natively.
 
 What the comparison allows, each for a reason of GDB's (the page's
 recorder is the one that follows the source):
-  - GDB stops where a row of GCC's line table begins, which after a call
-    can be in the middle of a line: when a routine of the program, or a
-    library function called after a jump (the second operand of || or
-    &&), returns to such a row, GDB stops once more at the line it is
-    already on, or at the head of the lambda whose capture the line reads
-    next. Such a stop repeats the caller's line (or lies above the
-    function's first line) right after another function's step, and is
-    left out of both traces before they are compared; so is a step at the
-    same line as the step before it in the same function.
+  - GDB stops where a row of GCC's line table begins, which can be in
+    the middle of a line: when a routine of the program, or a library
+    function called after a jump (the second operand of || or &&),
+    returns to such a row, GDB stops once more at the line it is already
+    on; and GCC gives the reading of a lambda's capture the line of the
+    lambda's head, where GDB then stops before the line that reads it.
+    Such a stop (the caller's line again right after another function's
+    step, or a line above the function's first step) is left out of both
+    traces before they are compared; so is a step at the same line as the
+    step before it in the same function.
   - A variable declared without a value holds whatever its memory held
     until the program sets it; GDB shows that, the page's recorder does
     not read it (that read would be undefined behaviour) and shows it as
@@ -37,6 +38,7 @@ usage: recorder_agreement_test.py TABLES_JSON TRACED_DIR COMPILER_DIR FIXTURES_D
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -92,27 +94,49 @@ def frame_of(step):
     return (step["function"], tuple(v["name"] for v in step["variables"][:2]))
 
 
-def normalised(steps, allowed):
+LAMBDA_HEAD = re.compile(r"\[[^\]]*\]\s*\(")
+
+
+def at_lambda_head(steps, i, lines):
+    """Whether step i is in a lambda, at the line of a lambda's head, and
+    goes on to a later line of the same lambda."""
+    step = steps[i]
+    return step["function"] == "a lambda" and i + 1 < len(steps) and \
+        steps[i + 1]["function"] == "a lambda" and steps[i + 1]["line"] > step["line"] and \
+        LAMBDA_HEAD.search(lines[step["line"] - 1]) is not None
+
+
+def normalised(steps, allowed, lines):
     """The steps without GDB's second stops on a line (the allowance above)."""
     kept = []
     last_line = {}
-    first_line = {}
-    for step in steps:
+    for i, step in enumerate(steps):
         frame = frame_of(step)
         if kept and frame_of(kept[-1]) == frame and kept[-1]["line"] == step["line"]:
             allowed["a second stop on the same line"] += 1
             continue
-        if kept and frame_of(kept[-1]) != frame and frame in last_line and (
-                step["line"] == last_line[frame] or step["line"] < first_line[frame]):
+        if kept and frame_of(kept[-1]) != frame and step["line"] == last_line.get(frame):
             allowed["a stop on returning to the middle of a line"] += 1
             continue
-        first_line.setdefault(frame, step["line"])
+        if at_lambda_head(steps, i, lines):
+            allowed["a stop at a lambda's head"] += 1
+            continue
         last_line[frame] = step["line"]
         kept.append(step)
+    # What changed, since the step before of the same function: a stop
+    # left out may have shown a change, or lacked a variable.
+    previous = {}
+    for step in kept:
+        frame = frame_of(step)
+        values = {v["name"]: v.get("value") for v in step["variables"]}
+        before = previous.get(frame)
+        step.update(changed=[] if before is None else [
+            name for name, value in values.items() if value is not None and before.get(name) != value])
+        previous[frame] = values
     return kept
 
 
-def differences(gdb, page, allowed):
+def differences(gdb, page, allowed, lines):
     """Where the two traces differ, in words (empty when they agree)."""
     if "error" in page:
         return [f"the page's recorder failed: {page['error']}: {page.get('messages', '')[:500]}"]
@@ -122,8 +146,8 @@ def differences(gdb, page, allowed):
     # The steps are compared as far as both recorded them.
     both = min(len(gdb["steps"]), len(page["steps"]))
     complete = gdb["beyond"] == 0 and page.get("beyond", 0) == 0
-    g = normalised(gdb["steps"][:both] if not complete else gdb["steps"], allowed)
-    p = normalised(page["steps"][:both] if not complete else page["steps"], allowed)
+    g = normalised(gdb["steps"][:both] if not complete else gdb["steps"], allowed, lines)
+    p = normalised(page["steps"][:both] if not complete else page["steps"], allowed, lines)
     if complete and len(g) != len(p):
         wrong.append(f"{len(g)} steps by GDB, {len(p)} by the page")
     for i, (a, b) in enumerate(zip(g, p)):
@@ -147,6 +171,13 @@ def differences(gdb, page, allowed):
                              f"by GDB, {y.get('value')!r} by the page")
                 values_differ = True
         if values_differ:
+            break
+        # What changed, but for the variables an allowance let differ.
+        excused = {y["name"] for step in (p[i - 1] if i else b, b) for y in step["variables"]
+                   if y.get("unset") or y.get("value") in NOT_SHOWN}
+        if set(a["changed"]) - excused != set(b["changed"]) - excused:
+            wrong.append(f"step {i + 1} (line {a['line']}): changed {a['changed']} by GDB, "
+                         f"{b['changed']} by the page")
             break
         if a["output"] != b["output"]:
             wrong.append(f"step {i + 1} (line {a['line']}): the output so far differs")
@@ -176,7 +207,7 @@ def main():
     os.makedirs(scratch, exist_ok=True)
     runs = [(t, c) for t in tables for c in cases_of(t)]
     allowed = {"a second stop on the same line": 0,
-               "a stop on returning to the middle of a line": 0,
+               "a stop on returning to the middle of a line": 0, "a stop at a lambda's head": 0,
                "a variable not yet set": 0, "a value the page does not show": 0}
     failures = []
     with tempfile.TemporaryDirectory(dir=scratch) as work:
@@ -187,7 +218,9 @@ def main():
         for (table, case), trace in zip(runs, page):
             gdb = gdb_trace(os.path.join(traced, table["program"]), table["source"], case["input"],
                             work)
-            for difference in differences(gdb, trace, allowed):
+            with open(table["source"], encoding="utf-8") as f:
+                lines = f.read().split("\n")
+            for difference in differences(gdb, trace, allowed, lines):
                 failures.append(f"{table['program']} {case['name']}: {difference}")
         for (name, text), trace in zip(FIXTURES, page[len(runs):]):
             expected = native_output(os.path.join(fixtures, name), text, work)

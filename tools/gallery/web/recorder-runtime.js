@@ -201,6 +201,11 @@ struct hidden {
 };
 inline void value(text& t, const hidden&) { quoted(t, "(not shown)"); }
 
+// A lambda at the step that makes it.
+struct closure {
+};
+inline void value(text& t, const closure&) { quoted(t, "(a lambda)"); }
+
 inline bool counted(int line)
 {
     if (current == last_frame && line == last_line) return false;

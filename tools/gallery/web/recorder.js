@@ -139,6 +139,15 @@ function capturesOf(lambda) {
   return names;
 }
 
+// Whether a declaration gives its variable a value: a constructor without
+// arguments is taken for none (std::array's, which leaves its elements
+// unset and has no code).
+function initialised(decl) {
+  if (decl.init === undefined) return false;
+  const init = kids(decl)[kids(decl).length - 1];
+  return !(init && init.kind === "CXXConstructExpr" && kids(init).length === 0 && !init.zeroing);
+}
+
 // Instruments a source: gives the source to compile and what each step
 // stands for ({line, function, variables: [{name, shown}]}), plus what the
 // recorder does not show.
@@ -182,10 +191,16 @@ export function instrument(source, dumps) {
   }
 
   // A variable: {name, declared (offset after which it is defined), flag}.
+  // A lambda with captures is made at its closing brace, the line of its
+  // step, and is shown there as made (as GDB, whose rule is by lines,
+  // shows it); its value is only "(a lambda)".
   function variablesOf(declStmt) {
-    return kids(declStmt).filter((d) => d.kind === "VarDecl").map((d) => ({
-      name: d.name, id: d.id, declared: statementEnd(declStmt), flag: null, decl: d,
-    }));
+    return kids(declStmt).filter((d) => d.kind === "VarDecl").map((d) => {
+      const lambda = d.init !== undefined && lambdaOf(kids(d)[kids(d).length - 1]);
+      const made = lambda && capturesOf(lambda).length > 0 &&
+        lineOf(endOf(lambda) - 1) > lineOf(beginOf(declStmt)) ? beginOf(declStmt) : null;
+      return {name: d.name, id: d.id, declared: statementEnd(declStmt), flag: null, decl: d, made};
+    });
   }
 
   // The variables of each scope around a place, and whether each is
@@ -195,6 +210,11 @@ export function instrument(source, dumps) {
     const values = [];
     const all = scopes.flat();
     all.forEach((v, k) => {
+      if (v.made === position) {
+        variables.push({name: v.name, shown: true});
+        values.push("__rec::closure{}");
+        return;
+      }
       const defined = v.param || v.declared <= position;
       variables.push({name: v.name, shown: defined});
       if (!defined) return;
@@ -232,11 +252,12 @@ export function instrument(source, dumps) {
   // A statement has code (a step) unless it declares without values, or
   // declares lambdas that capture nothing.
   function stepLineOf(node) {
-    if (node.kind === "NullStmt" || node.kind === "CompoundStmt") return null;
+    // A do loop's first step is its body's.
+    if (["NullStmt", "CompoundStmt", "DoStmt"].includes(node.kind)) return null;
     if (node.kind === "DeclStmt") {
       let line = null;
       for (const d of kids(node)) {
-        if (d.kind !== "VarDecl" || d.init === undefined) continue;
+        if (d.kind !== "VarDecl" || !initialised(d)) continue;
         const lambda = lambdaOf(kids(d)[kids(d).length - 1]);
         if (lambda) {
           if (capturesOf(lambda).length > 0 && line === null) line = lineOf(endOf(lambda) - 1);
@@ -368,7 +389,7 @@ export function instrument(source, dumps) {
         for (const v of variablesOf(decl)) {
           own.push(v);
           const d = v.decl;
-          if (d.init === undefined && !d.isImplicit && !/\bstatic\b/.test(d.storageClass || "")) {
+          if (!initialised(d) && !d.isImplicit && !/\bstatic\b/.test(d.storageClass || "")) {
             v.flag = "__rec_set_" + flags++;
             insert(statementEnd(decl), ` bool ${v.flag} = false;`, 3);
           }
