@@ -5,6 +5,7 @@
 import {installCheckPanel} from "./check-panel.js";
 import {installRunPanel} from "./run-panel.js";
 import {installStepper} from "./stepper.js";
+import {installTrace} from "./trace-api.js";
 
 const named = document.querySelector("[data-program]");
 const suite = {program: named ? named.dataset.program : undefined};
@@ -12,3 +13,4 @@ window.suite = suite;
 installRunPanel(suite);
 installCheckPanel(suite);
 installStepper(suite);
+installTrace(suite);
