@@ -84,6 +84,8 @@ def main():
         for (program, case), node in zip(runs, expected):
             browser.open(f"{origin}/{program}.html")
             got = browser.execute_async(TRACE, case["input"], None)
+            if "ms" in got:
+                print(f"note: {program}, the compiler loaded first: {got['ms']:.0f} ms")
             if "error" in got:
                 failures.append(f"{program}: {got['error']}")
                 continue
@@ -95,8 +97,9 @@ def main():
         # Warm: array_sort's sample once more, on the page that recorded it.
         browser.open(f"{origin}/array_sort.html")
         browser.execute_async(TRACE, runs[0][1]["input"], None)
-        warm = browser.execute_async(TRACE, runs[0][1]["input"], None)
-        print(f"note: array_sort's sample, compiler warm: the whole trace in {warm['ms']:.0f} ms")
+        for _ in range(3):
+            warm = browser.execute_async(TRACE, runs[0][1]["input"], None)
+            print(f"note: array_sort's sample, compiler warm: the whole trace in {warm['ms']:.0f} ms")
         with open(STUDENT, encoding="utf-8") as f:
             student = f.read()
         got = browser.execute_async(TRACE, "5\n", student)

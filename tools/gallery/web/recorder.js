@@ -252,8 +252,9 @@ export function instrument(source, dumps) {
   // A statement has code (a step) unless it declares without values, or
   // declares lambdas that capture nothing.
   function stepLineOf(node) {
-    // A do loop's first step is its body's.
-    if (["NullStmt", "CompoundStmt", "DoStmt"].includes(node.kind)) return null;
+    // A do loop's first step is its body's; a label's, its statement's.
+    if (["NullStmt", "CompoundStmt", "DoStmt", "CaseStmt", "DefaultStmt", "LabelStmt",
+         "AttributedStmt"].includes(node.kind)) return null;
     if (node.kind === "DeclStmt") {
       let line = null;
       for (const d of kids(node)) {
