@@ -91,7 +91,9 @@ class Recorder:
                 break
             block = block.superblock
         for scope in reversed(blocks):
-            for symbol in scope:
+            # In order of declaration: GDB keeps the symbols of a block
+            # inside a function (not the function's own) in a hash table.
+            for symbol in scope if scope.function else sorted(scope, key=lambda s: s.line):
                 if not (symbol.is_variable or symbol.is_argument) or symbol.name.startswith("__"):
                     continue
                 # Declared on this line: it has run when the loop comes back
@@ -106,6 +108,11 @@ class Recorder:
 
     def record(self, frame, line):
         depth = len(stack_of(frame))
+        # The frames deeper than this one have returned: a call made next
+        # at their depth is a new one, though GDB may give it the same
+        # frame (the same place on the stack).
+        for deeper in [d for d in self.frames if d > depth]:
+            del self.frames[deeper]
         if depth not in self.frames or self.frames[depth][0] != frame:
             self.frames[depth] = (frame, None, None)
         _, came_from, previous = self.frames[depth]

@@ -42,7 +42,31 @@ async function readsThatWait(wasm) {
   }
 }
 
+// Or message in: {args, files}: any command of Clang's (the recorder's,
+// recorder.js); out: {code, stdout, stderr, files}.
+async function command({args, files}) {
+  const decoder = new TextDecoder();
+  let stdout = "";
+  let stderr = "";
+  const fetchProgress = ({doneLength, totalLength}) =>
+    postMessage({progress: [doneLength, totalLength]});
+  try {
+    const made = await runClang(args, files, {
+      stdout: (b) => { if (b) stdout += decoder.decode(b, {stream: true}); },
+      stderr: (b) => { if (b) stderr += decoder.decode(b, {stream: true}); },
+      fetchProgress});
+    postMessage({code: 0, stdout, stderr, files: made});
+  } catch (error) {
+    postMessage({code: error.code ?? 1, stdout,
+                 stderr: stderr + (error.code === undefined ? String(error) : "")});
+  }
+}
+
 onmessage = async (e) => {
+  if (e.data.args) {
+    await command(e.data);
+    return;
+  }
   const {file, source, flags, extra, waits} = e.data;
   const extraFile = "check-terminal-input.cpp";
   const decoder = new TextDecoder();

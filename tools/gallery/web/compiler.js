@@ -14,22 +14,32 @@
 let compiler = null;
 let queue = Promise.resolve();
 
-export function compileSource(file, source, settings, {waits = false, progress = () => {}} = {}) {
+// A message to the Worker, once those before it are answered: a promise of
+// its answer (progress is told what loads before it).
+function ask(message, progress = () => {}) {
   if (!compiler) compiler = new Worker("compile-worker.js", {type: "module"});
-  const compiled = queue.then(() => new Promise((resolve) => {
+  const answered = queue.then(() => new Promise((done) => {
     compiler.onmessage = (e) => {
       if (e.data.progress) {
-        const [done, total] = e.data.progress;
-        progress({done, total});
+        const [loaded, total] = e.data.progress;
+        progress({done: loaded, total});
       } else if (e.data.preparing) {
         progress({preparing: true});
       } else {
-        resolve(e.data);
+        done(e.data);
       }
     };
-    compiler.postMessage({file, source, flags: settings.flags, extra: settings.terminal_input,
-                          waits});
+    compiler.postMessage(message);
   }));
-  queue = compiled;
-  return compiled;
+  queue = answered;
+  return answered;
+}
+
+// clangCommand(args, files) gives a promise of {code, stdout, stderr,
+// files}: any command of Clang's (the recorder's).
+export const clangCommand = (args, files) => ask({args, files});
+
+export function compileSource(file, source, settings, {waits = false, progress = () => {}} = {}) {
+  return ask({file, source, flags: settings.flags, extra: settings.terminal_input, waits},
+             progress);
 }

@@ -9,12 +9,14 @@ import {installEditor} from "./editor.js";
 import {installPanes} from "./panes.js";
 import {installRunPanel} from "./run-panel.js";
 import {installStepper} from "./stepper.js";
+import {installTrace} from "./trace-api.js";
 
 const named = document.querySelector("[data-program]");
 const suite = {program: named ? named.dataset.program : undefined};
 window.suite = suite;
 const editor = installEditor(suite);
 installRunPanel(suite, editor);
+installTrace(suite, editor);
 const stepper = installStepper(suite, editor);
 installCheckPanel(suite, editor, stepper);
 installPanes();

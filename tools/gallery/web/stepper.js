@@ -9,6 +9,7 @@
 // the focus: the editor keeps its own keys.
 
 import {fromBytes} from "./bytes.js";
+import {compilerMessages} from "./report.js";
 
 // The workspace whole on the screen, when it is not: the line in the
 // editor and the stepper's state are then both in sight.
@@ -120,6 +121,11 @@ export function installStepper(suite, editor) {
     state.textContent = "recording the run\u2026";
     try {
       const recorded = await suite.trace(input, own ? {source} : {});
+      if (recorded.error) {
+        editor.markMessages(compilerMessages(recorded.messages || "", "")
+          .filter((m) => m.severity !== "info"));
+        throw new Error("the source does not compile (the Check panel shows why)");
+      }
       if (!recorded.steps.length) throw new Error("the run has no step to show");
       trace = recorded;
       steps = recorded.steps;

@@ -17,6 +17,9 @@
 //     {waiting: true} is posted, and the next input rewinds it to the
 //     read, which goes on. At most outputCap bytes of each stream are
 //     posted; the program runs on.
+// Either way, with trace, descriptor 3 is open for writing too (the
+// recorder's steps, recorder.js), apart from the program's standard
+// output and error.
 // Messages out: {fd, chunk} for each write, then {end: true, status, trap}:
 // the exit status, or what stopped the program (a trap of WebAssembly).
 "use strict";
@@ -45,7 +48,7 @@ onmessage = (e) => {
 };
 
 // Starts the program; gives what takes the messages that follow (input).
-function start({module, input: given, waits, outputCap}) {
+function start({module, input: given, waits, outputCap, trace}) {
   let memory = null;
   let exports = null;
   let input = given || new Uint8Array(0);
@@ -56,7 +59,7 @@ function start({module, input: given, waits, outputCap}) {
   // saved stack goes next and where it ends.
   let stack = 0;
   let rewinding = false;
-  const posted = {1: 0, 2: 0};
+  const posted = {1: 0, 2: 0, 3: 0};
   const view = () => new DataView(memory.buffer);
   const bytes = () => new Uint8Array(memory.buffer);
   // The buffers of an iovec array: [address, length] pairs.
@@ -65,7 +68,7 @@ function start({module, input: given, waits, outputCap}) {
 
   const calls = {
     fd_write(fd, iovs, count, written) {
-      if (fd !== 1 && fd !== 2) return BADF;
+      if (fd !== 1 && fd !== 2 && !(trace && fd === 3)) return BADF;
       let total = 0;
       for (const [address, length] of buffers(iovs, count)) {
         const shown = waits ? Math.min(length, outputCap - posted[fd]) : length;

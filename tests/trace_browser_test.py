@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""suite.trace in a real browser, on the served gallery (the wasm test
+preset: the Check panel's compiler and WASI layer are the recorder's):
+
+  - array_sort's own source on its sample, and prime_by_trial's on another
+    case of its table: the trace ends with the case's output, and its
+    steps are those that record.mjs gives under Node for the same source
+    and input (the modules are the same; the agreement of those with GDB
+    is recorders_agree's);
+  - a student's version (options.source) with a loop that stops one short:
+    its trace ends with what it prints natively;
+  - the time to the first step with the compiler warm (array_sort's
+    sample), printed as a note, never judged.
+
+usage: trace_browser_test.py WRITER COMPILER_DIR TABLES_JSON OUTPUT_DIR SCRIPTS
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from browser import (SKIP, browser_session, load_tables, native_environment, report, served,
+                     wasm_target_or_skip, write_gallery)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RECORD = os.path.join(HERE, "..", "tools", "gallery", "record.mjs")
+STUDENT = os.path.join(HERE, "recorder_fixtures", "off_by_one_sum.cpp")
+
+TRACE = """
+const [input, source, done] = arguments;
+const started = performance.now();
+suite.trace(input, source === null ? {} : {source}).then(
+  (trace) => done({trace, ms: performance.now() - started}),
+  (e) => done({error: String(e)}));
+"""
+
+
+def node_traces(compiler, jobs):
+    with tempfile.TemporaryDirectory() as scratch:
+        for i, job in enumerate(jobs):
+            job["json"] = os.path.join(scratch, f"{i}.json")
+        jobs_file = os.path.join(scratch, "jobs.json")
+        with open(jobs_file, "w", encoding="utf-8") as f:
+            json.dump(jobs, f)
+        subprocess.run(["node", RECORD, compiler, jobs_file], check=True,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        traces = []
+        for job in jobs:
+            with open(job["json"], encoding="utf-8") as f:
+                traces.append(json.load(f))
+        return traces
+
+
+def native_output(source, text):
+    with tempfile.TemporaryDirectory() as scratch:
+        binary = os.path.join(scratch, "native")
+        subprocess.run(["g++", "-std=c++20", "-o", binary, source], check=True)
+        return subprocess.run([binary], input=text.encode(), capture_output=True,
+                              timeout=60).stdout.decode("latin-1")
+
+
+def main():
+    writer, compiler, tables_json, folder, scripts = sys.argv[1:6]
+    if not wasm_target_or_skip():
+        return SKIP
+    if not os.path.exists(os.path.join(compiler, "bundle.js")):
+        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+        return SKIP
+    tables = {t["program"]: t for t in load_tables(tables_json)}
+    write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],
+                  "--compiler", compiler)
+    native = native_environment()
+    os.environ.clear()
+    os.environ.update(native)
+    runs = [("array_sort", tables["array_sort"]["cases"][0]),
+            ("prime_by_trial", tables["prime_by_trial"]["cases"][2])]
+    expected = node_traces(compiler, [{"source": tables[p]["source"], "input": c["input"]}
+                                      for p, c in runs])
+    failures = []
+    with served(folder) as origin, browser_session() as browser:
+        browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
+        for (program, case), node in zip(runs, expected):
+            browser.open(f"{origin}/{program}.html")
+            got = browser.execute_async(TRACE, case["input"], None)
+            if "ms" in got:
+                print(f"note: {program}, the compiler loaded first: {got['ms']:.0f} ms")
+            if "error" in got:
+                failures.append(f"{program}: {got['error']}")
+                continue
+            trace = got["trace"]
+            if trace.get("output") != case["output"] or trace.get("steps") != node["steps"]:
+                failures.append(f"{program} {case['name']}: the page's trace ends with "
+                                f"{trace.get('output')!r} after {len(trace.get('steps', []))} "
+                                f"steps; under Node {len(node['steps'])} steps")
+        # Warm: array_sort's sample once more, on the page that recorded it.
+        browser.open(f"{origin}/array_sort.html")
+        browser.execute_async(TRACE, runs[0][1]["input"], None)
+        for _ in range(3):
+            warm = browser.execute_async(TRACE, runs[0][1]["input"], None)
+            print(f"note: array_sort's sample, compiler warm: the whole trace in {warm['ms']:.0f} ms")
+        with open(STUDENT, encoding="utf-8") as f:
+            student = f.read()
+        got = browser.execute_async(TRACE, "5\n", student)
+        want = native_output(STUDENT, "5\n")
+        if "error" in got or got["trace"]["output"] != want or not got["trace"]["steps"]:
+            failures.append(f"a student's version: {got.get('error') or got['trace']['output']!r}, "
+                            f"natively {want!r}")
+    return report(failures, "suite.trace: 2 programs and a student's version in Chromium")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,79 @@
+#!/usr/bin/env node
+// The page's recorder (web/recorder.js) under Node, with the same compiler
+// (npm @yowasp/clang) and the same WASI layer (web/wasi-run.js, in a
+// worker thread): a trace in the stepper's format, as suite.trace gives it
+// in the page. For the tests, which compare it with GDB's (trace.py).
+//
+//   node tools/gallery/record.mjs COMPILER_DIR JOBS.json
+//
+// JOBS.json: [{source: FILE, input: TEXT, json: FILE}, ...]: each trace is
+// written to its json file; the compiler is loaded once for all.
+import fs from "node:fs";
+import path from "node:path";
+import {Worker} from "node:worker_threads";
+import {fileURLToPath} from "node:url";
+
+import {fromBytes, toBytes} from "./web/bytes.js";
+import {recordTrace} from "./web/recorder.js";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [compilerDir, jobsFile] = process.argv.slice(2);
+const {runClang} = await import(path.resolve(compilerDir, "bundle.js"));
+
+async function clang(args, files) {
+  const decoder = new TextDecoder();
+  let stdout = "";
+  let stderr = "";
+  try {
+    const made = await runClang(args, files, {
+      stdout: (b) => { if (b) stdout += decoder.decode(b, {stream: true}); },
+      stderr: (b) => { if (b) stderr += decoder.decode(b, {stream: true}); },
+    });
+    return {code: 0, stdout, stderr, files: made};
+  } catch (error) {
+    return {code: error.code ?? 1, stdout, stderr: stderr + (error.code === undefined ? String(error) : "")};
+  }
+}
+
+// wasi-run.js is a Worker of the page's: here its onmessage and
+// postMessage are a worker thread's.
+const SHIM = `
+const {parentPort} = require("node:worker_threads");
+globalThis.postMessage = (m) => parentPort.postMessage(m);
+globalThis.onmessage = null;
+parentPort.once("message", (data) => globalThis.onmessage({data}));
+require("node:vm").runInThisContext(require("node:fs").readFileSync(${JSON.stringify(path.join(here, "web", "wasi-run.js"))}, "utf8"));
+`;
+
+export function run(wasm, input, {timeLimitMs = 10000, outputCap = 1 << 20} = {}) {
+  return WebAssembly.compile(wasm).then((module) => new Promise((resolve) => {
+    const worker = new Worker(SHIM, {eval: true});
+    const events = [];
+    let written = 0;
+    const end = (how) => {
+      clearTimeout(limit);
+      worker.terminate();
+      resolve(Object.assign({events}, how));
+    };
+    const limit = setTimeout(() => end({stopped: `the time limit of ${timeLimitMs / 1000} s`}), timeLimitMs);
+    worker.on("message", (m) => {
+      if (m.end) {
+        end({status: m.status, trap: m.trap});
+        return;
+      }
+      events.push({fd: m.fd, text: fromBytes(m.chunk)});
+      if (m.fd !== 3 && (written += m.chunk.length) > outputCap) end({stopped: "the output cap"});
+    });
+    worker.postMessage({module, input: toBytes(input), trace: true});
+  }));
+}
+
+const jobs = JSON.parse(fs.readFileSync(jobsFile, "utf8"));
+for (const job of jobs) {
+  const started = performance.now();
+  const trace = await recordTrace(fs.readFileSync(job.source, "utf8"), job.input, {clang, run});
+  fs.writeFileSync(job.json, JSON.stringify(trace));
+  process.stderr.write(`${path.basename(job.source)}: ${trace.error || trace.steps.length + " steps"} ` +
+                       `in ${Math.round(performance.now() - started)} ms\n`);
+  if (trace.error) process.stderr.write(trace.messages + "\n");
+}
