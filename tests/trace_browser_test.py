@@ -9,10 +9,14 @@ preset: the Check panel's compiler and WASI layer are the recorder's):
     is recorders_agree's);
   - a student's version (options.source) with a loop that stops one short:
     its trace ends with what it prints natively;
+  - the same from the page: a version of distinct_prime_factors whose loop
+    stops one short, checked in the Check panel; "step through this case"
+    on its first failing case records it on that case's input, and the
+    stepper, stepped to the end, shows what the version prints natively;
   - the time to the first step with the compiler warm (array_sort's
     sample), printed as a note, never judged.
 
-usage: trace_browser_test.py WRITER COMPILER_DIR TABLES_JSON OUTPUT_DIR SCRIPTS
+usage: trace_browser_test.py WRITER COMPILER_DIR TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR
 """
 import json
 import os
@@ -27,6 +31,8 @@ from browser import (SKIP, browser_session, load_tables, native_environment, rep
 HERE = os.path.dirname(os.path.abspath(__file__))
 RECORD = os.path.join(HERE, "..", "tools", "gallery", "record.mjs")
 STUDENT = os.path.join(HERE, "recorder_fixtures", "off_by_one_sum.cpp")
+FAILING = ("distinct_prime_factors",
+           os.path.join(HERE, "check_fixtures", "off_by_one_distinct_prime_factors.cpp"))
 
 TRACE = """
 const [input, source, done] = arguments;
@@ -34,6 +40,37 @@ const started = performance.now();
 suite.trace(input, source === null ? {} : {source}).then(
   (trace) => done({trace, ms: performance.now() - started}),
   (e) => done({error: String(e)}));
+"""
+
+
+# Checks the editor's text, steps through the first failing case of the
+# report, and steps the new trace to its end: the case, the stepper's
+# output then, and whether the Step pane is the one shown.
+STEP_THROUGH = """
+const [source, done] = arguments;
+const panel = document.getElementById('check-it');
+const section = document.getElementById('step-it');
+const state = section.querySelector('.recording');
+const wait = (ready, then) => {
+  const seen = ready();
+  if (seen) then(seen); else setTimeout(() => wait(ready, then), 100);
+};
+suite.source = source;
+document.getElementById('check-it-tab').click();
+panel.querySelector('button.check').click();
+wait(() => panel.querySelector('[data-status=fail] button.step-through'), (button) => {
+  const row = button.closest('[data-case]');
+  button.click();
+  wait(() => state.textContent === '' ? 'recorded' : state.textContent.startsWith('The run')
+                                                      ? state.textContent : null, (how) => {
+    if (how !== 'recorded') return done({error: how});
+    const last = Number(section.querySelector('input[type=range]').max);
+    for (let i = 0; i < last; i++) section.querySelector('.forward').click();
+    done({name: row.dataset.case, output: section.querySelector('.output').textContent,
+          where: section.querySelector('.where').textContent,
+          shown: document.getElementById('step-it-tab').getAttribute('aria-selected')});
+  });
+});
 """
 
 
@@ -62,15 +99,19 @@ def native_output(source, text):
 
 
 def main():
-    writer, compiler, tables_json, folder, scripts = sys.argv[1:6]
+    writer, compiler, tables_json, folder, scripts, traced = sys.argv[1:7]
     if not wasm_target_or_skip():
         return SKIP
     if not os.path.exists(os.path.join(compiler, "bundle.js")):
         print(f"skipped: no compiler in {compiler} (npm ci installs it)")
         return SKIP
     tables = {t["program"]: t for t in load_tables(tables_json)}
-    write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],
-                  "--compiler", compiler)
+    # The stepper's page needs its sample traced by GDB: distinct_prime_factors'
+    # alone, from a folder of its own.
+    with tempfile.TemporaryDirectory(prefix="traced-") as chosen:
+        os.symlink(os.path.join(traced, FAILING[0]), os.path.join(chosen, FAILING[0]))
+        write_gallery(writer, folder, "--scripts", scripts, "--programs",
+                      os.environ["SUITE_BIN_DIR"], "--compiler", compiler, "--traced", chosen)
     native = native_environment()
     os.environ.clear()
     os.environ.update(native)
@@ -107,7 +148,23 @@ def main():
         if "error" in got or got["trace"]["output"] != want or not got["trace"]["steps"]:
             failures.append(f"a student's version: {got.get('error') or got['trace']['output']!r}, "
                             f"natively {want!r}")
-    return report(failures, "suite.trace: 2 programs and a student's version in Chromium")
+        # From the Check panel's report to the stepper, on the page.
+        program, path = FAILING
+        with open(path, encoding="utf-8") as f:
+            failing = f.read()
+        browser.open(f"{origin}/{program}.html")
+        got = browser.execute_async(STEP_THROUGH, failing)
+        case = next((c for c in tables[program]["cases"] if c["name"] == got.get("name")), None)
+        if "error" in got or case is None:
+            failures.append(f"stepping through a failing case: {got}")
+        else:
+            want = native_output(path, case["input"])
+            if got["output"] != want or got["shown"] != "true":
+                failures.append(f"stepping through {case['name']}: the stepper ends with "
+                                f"{got['output']!r} ({got['where']}), natively {want!r}; "
+                                f"the Step pane shown: {got['shown']}")
+    return report(failures, "suite.trace: 2 programs, a student's version and a failing case "
+                            "stepped through in Chromium")
 
 
 if __name__ == "__main__":
