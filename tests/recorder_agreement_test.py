@@ -34,7 +34,13 @@ recorder is the one that follows the source):
     compared.
 Each allowance used is counted in the report.
 
-usage: recorder_agreement_test.py TABLES_JSON TRACED_DIR COMPILER_DIR FIXTURES_DIR SCRATCH
+With --few (the wasm test preset's part, which runs with the other tests
+of the page's scripts): only the samples of array_sort (loops, an array
+of ints), short_circuit (lambdas, || and &&), array_minimum (doubles) and
+char_array_print (a char array), and no fixture; skipped under any other
+preset.
+
+usage: recorder_agreement_test.py TABLES_JSON TRACED_DIR COMPILER_DIR FIXTURES_DIR SCRATCH [--few]
 """
 import json
 import os
@@ -198,14 +204,23 @@ def native_output(source, text, scratch):
 
 
 def main():
-    tables_json, traced, compiler, fixtures, scratch = sys.argv[1:6]
+    tables_json, traced, compiler, fixtures_dir, scratch = sys.argv[1:6]
     if not os.path.exists(os.path.join(compiler, "bundle.js")):
         print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+        return 77
+    few = "--few" in sys.argv[6:]
+    if few and os.environ.get("SUITE_TARGET") != "wasm":
+        print("skipped: runs with the wasm test preset (ctest --preset wasm)")
         return 77
     tables = json.loads(subprocess.run([tables_json], check=True, capture_output=True,
                                        text=True).stdout)
     os.makedirs(scratch, exist_ok=True)
     runs = [(t, c) for t in tables for c in cases_of(t)]
+    fixtures = FIXTURES
+    if few:
+        runs = [(t, t["cases"][0]) for t in tables if t["program"] in
+                ("array_sort", "short_circuit", "array_minimum", "char_array_print")]
+        fixtures = []
     allowed = {"a second stop on the same line": 0,
                "a stop on returning to the middle of a line": 0, "a stop at a lambda's head": 0,
                "a variable not yet set": 0, "a value the page does not show": 0}
@@ -213,8 +228,8 @@ def main():
     with tempfile.TemporaryDirectory(dir=scratch) as work:
         page = page_traces(compiler, [{"source": t["source"], "input": c["input"]}
                                       for t, c in runs] +
-                           [{"source": os.path.join(fixtures, name), "input": text}
-                            for name, text in FIXTURES], work)
+                           [{"source": os.path.join(fixtures_dir, name), "input": text}
+                            for name, text in fixtures], work)
         for (table, case), trace in zip(runs, page):
             gdb = gdb_trace(os.path.join(traced, table["program"]), table["source"], case["input"],
                             work)
@@ -222,14 +237,14 @@ def main():
                 lines = f.read().split("\n")
             for difference in differences(gdb, trace, allowed, lines):
                 failures.append(f"{table['program']} {case['name']}: {difference}")
-        for (name, text), trace in zip(FIXTURES, page[len(runs):]):
-            expected = native_output(os.path.join(fixtures, name), text, work)
+        for (name, text), trace in zip(fixtures, page[len(runs):]):
+            expected = native_output(os.path.join(fixtures_dir, name), text, work)
             if trace.get("error") or trace["output"] != expected or not trace["steps"]:
                 failures.append(f"{name}: the trace ends with {trace.get('output')!r} "
                                 f"({trace.get('error', '')}), natively {expected!r}")
     for failure in failures:
         print("FAIL", failure)
-    print(f"recorders: {len(runs)} runs of {len(tables)} programs and {len(FIXTURES)} fixtures; "
+    print(f"recorders: {len(runs)} runs and {len(fixtures)} fixtures; "
           f"allowed: {allowed}; {len(failures)} failures")
     return 1 if failures else 0
 

@@ -185,6 +185,14 @@ MUTANTS = [
     ("ctrl_d_ignored", "tools/gallery/web/terminal.js",
      '} else if (event.key === "d" && event.ctrlKey) {', '} else if (event.key === "\u0004") {',
      "wasm", False),
+    # The student's own version at the prompt, and the page's recorder.
+    ("own_version_reads_do_not_wait", "tools/gallery/web/compile-worker.js",
+     'binaryen.setPassArgument("asyncify-imports", "wasi_snapshot_preview1.fd_read");',
+     'binaryen.setPassArgument("asyncify-imports", "wasi_snapshot_preview1.fd_write");', "wasm", False),
+    ("recorded_double_with_15_digits", "tools/gallery/web/recorder-runtime.js",
+     '"%.17g", v', '"%.15g", v', "wasm", False),
+    ("recorder_keeps_100_steps", "tools/gallery/web/recorder.js",
+     "export const MOST_STEPS = 1000;", "export const MOST_STEPS = 100;", "wasm", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",
