@@ -121,15 +121,18 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
         student.results = compile_failed_results(student.report);
         return;
     }
-    fs::path json = out / "students" / (student.slug + ".json");
+    fs::path json = fs::absolute(out / "students" / (student.slug + ".json"));
     std::vector<std::string> argv = {check.string(), "--timeout", std::to_string(options.timeout),
                                      "--json", json.string()};
     if (options.slow)
         argv.emplace_back("--slow");
     if (options.no_sanitize)
         argv.emplace_back("--no-sanitize");
-    argv.insert(argv.end(), {options.program, student.source.string()});
+    // check runs in the folder of the source, given its name: its report
+    // names the file as the student named it, and no folder of the machine.
+    argv.insert(argv.end(), {options.program, student.source.filename().string()});
     RunOptions running;
+    running.working_directory = student.source.parent_path().string();
     running.timeout = std::chrono::minutes(30);
     RunResult run = run_command(argv, "", running);
     student.report = run.out + run.err;
@@ -143,10 +146,13 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
         student.passed += test["status"] == "pass" ? 1 : 0;
 }
 
-// The first line of the compiler's messages that holds an error.
+// The first line of the compiler's messages that holds an error (the
+// word alone may be a part of a file's name), else the first line.
 std::string first_error(const std::string& messages)
 {
-    std::size_t at = messages.find("error");
+    std::size_t at = messages.find(": error");
+    if (at == std::string::npos)
+        at = messages.find("error:");
     if (at == std::string::npos)
         return messages.substr(0, messages.find('\n'));
     std::size_t start = messages.rfind('\n', at);
@@ -237,10 +243,17 @@ int grade(const GradeOptions& options)
         std::vector<const Case*> slow = cases_where(table, true);
         cases.insert(cases.end(), slow.begin(), slow.end());
     }
-    fs::path out = options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
-    fs::create_directories(out / "students");
     fs::path check = fs::read_symlink("/proc/self/exe").parent_path() / "check";
     std::vector<Student> students = students_of(options.folder);
+    if (students.empty()) {
+        std::fprintf(stderr,
+                     "grade: no versions in %s: it should hold a source file or a folder with one "
+                     "source file a student\n",
+                     options.folder.c_str());
+        return 2;
+    }
+    fs::path out = options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
+    fs::create_directories(out / "students");
 
     std::atomic<std::size_t> done{0};
     std::mutex printing;
@@ -314,6 +327,7 @@ int grade(const GradeOptions& options)
     bool available = alike_pairs(students, options.threshold, pairs);
     index.flags["alike_available"] = available;
     index.flags["any_alike"] = !pairs.empty();
+    index.lists["alike"] = {};  // none alike is a list too
     index.text["alike_missing"] =
         "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
     for (const Pair& p : pairs) {
