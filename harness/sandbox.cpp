@@ -1,13 +1,21 @@
 #include "sandbox.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef SANDBOX_SECCOMP
+#include <seccomp.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -69,20 +77,88 @@ std::vector<std::string> bubblewrap_words(const std::string& executable,
     return words;
 }
 
-bool probe_bubblewrap()
+// The filter that tells a use of the network: a socket of the internet
+// (IPv4 or IPv6) kills the program with SIGSYS, which nothing else in a
+// run sends. bubblewrap gives the program no network in any case (its
+// connect would fail with ENETUNREACH, which the runner cannot see); the
+// filter only makes the attempt visible. A classic BPF program of
+// libseccomp's making, in a file in memory that bubblewrap reads (its
+// --seccomp), at /proc/self/fd/N; empty when libseccomp is not built in.
+std::string make_network_filter()
+{
+#ifdef SANDBOX_SECCOMP
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+    if (filter == nullptr)
+        return {};
+    int file = -1;
+    bool made = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ALLOW) == 0;
+    for (int family : {AF_INET, AF_INET6}) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(socket), 1,
+                                        SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(family))) == 0;
+    }
+    if (made)
+        file = ::memfd_create("network-filter", MFD_CLOEXEC);
+    made = made && file >= 0 && seccomp_export_bpf(filter, file) == 0;
+    seccomp_release(filter);
+    // Out of the way of the descriptors 3, 4, ... that a run is given.
+    int kept = made ? ::fcntl(file, F_DUPFD_CLOEXEC, 100) : -1;
+    if (file >= 0)
+        ::close(file);
+    return kept < 0 ? std::string() : "/proc/self/fd/" + std::to_string(kept);
+#else
+    return {};
+#endif
+}
+
+// bubblewrap's words for the filter, the next descriptor given to the run.
+void add_network_filter(std::vector<std::string>& words, RunOptions& options,
+                        const std::string& filter)
+{
+    if (filter.empty())
+        return;
+    auto at = std::find(words.begin(), words.end(), "--chdir");
+    words.insert(at, {"--seccomp", std::to_string(3 + options.given_files.size())});
+    options.given_files.push_back(filter);
+}
+
+bool probe_bubblewrap(const std::string& filter)
 {
     if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
         return false;
     std::vector<std::string> argv = bubblewrap_words("", 1);
-    argv.emplace_back("true");
     RunOptions options;
     options.timeout = std::chrono::seconds(10);
+    add_network_filter(argv, options, filter);
+    argv.emplace_back("true");
     try {
         RunResult run = run_command(argv, "", options);
         return run.exited() && run.status == 0;
     } catch (const std::exception&) {
         return false;  // bwrap or setpriv is not installed
     }
+}
+
+// How a run is isolated: by bubblewrap or not, and whether a use of the
+// network is told (the filter's path, or empty). Tried once.
+struct Isolation {
+    bool bubblewrap = false;
+    std::string network_filter;
+};
+
+const Isolation& isolation()
+{
+    static const Isolation isolation = [] {
+        Isolation tried;
+        tried.network_filter = make_network_filter();
+        tried.bubblewrap = probe_bubblewrap(tried.network_filter);
+        if (!tried.bubblewrap && !tried.network_filter.empty()) {
+            // bubblewrap that may not load a filter here still isolates.
+            tried.network_filter.clear();
+            tried.bubblewrap = probe_bubblewrap({});
+        }
+        return tried;
+    }();
+    return isolation;
 }
 
 // How many processes the user has now.
@@ -126,6 +202,8 @@ std::string limit_met(const RunResult& run, const Limits& limits)
 {
     if (run.signal == SIGXFSZ)
         return "wrote more than " + std::to_string(limits.file_megabytes) + " MB to a file";
+    if (run.signal == SIGSYS && !isolation().network_filter.empty())
+        return "tried to use the network";
     bool failed = !run.exited() || run.status != 0;
     if (limits.memory_megabytes > 0 && failed) {
         // A request refused (new throws std::bad_alloc), or what it held at
@@ -148,8 +226,12 @@ std::string limit_met(const RunResult& run, const Limits& limits)
 
 bool sandbox_isolates()
 {
-    static const bool isolates = probe_bubblewrap();
-    return isolates;
+    return isolation().bubblewrap;
+}
+
+bool sandbox_tells_network()
+{
+    return sandbox_isolates() && !isolation().network_filter.empty();
 }
 
 std::string sandbox_protection()
@@ -160,6 +242,10 @@ std::string sandbox_protection()
                        std::to_string(limits.open_files) + " open files, memory " +
                        std::to_string(limits.memory_megabytes) +
                        " MB but with the sanitizers, processor time, no core dumps)";
+    if (sandbox_tells_network())
+        return "sandbox: bubblewrap (no network, a try to use it named; files read-only but a "
+               "private folder) and " +
+               kept;
     if (sandbox_isolates())
         return "sandbox: bubblewrap (no network, files read-only but a private folder) and " +
                kept;
@@ -182,6 +268,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         command = bubblewrap_words(executable, 2 * limits.file_megabytes);
         if (!executable.empty())
             options.given_files = {executable};
+        add_network_filter(command, options, isolation().network_filter);
         std::vector<std::string> limited = limit_words(limits, options.timeout, limits.processes);
         command.insert(command.end(), limited.begin(), limited.end());
     } else {

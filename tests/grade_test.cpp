@@ -149,6 +149,9 @@ struct ClassRow : rows::Named {
 };
 
 const char* const every = "*";
+// Told where the sandbox can tell it (sandbox_tells_network); elsewhere
+// the connection fails, and the version prints nothing.
+const char* const network = "tried to use the network";
 
 // clang-format off
 const ClassRow class_rows[] = {
@@ -169,7 +172,7 @@ const ClassRow class_rows[] = {
     {{"large_file"}, "large_file", 0, {{every, "wrote more than 16 MB to a file"}}},
     {{"allocates"}, "allocates", 0, {{every, "used more memory than the limit of 256 MB"}}},
     {{"sleeps"}, "sleeps", 0, {{every, "still running after 10 s"}}},
-    {{"network"}, "network", 0, {{every, "no output at all"}}},
+    {{"network"}, "network", 0, {{every, network}}},
     {{"writes_outside"}, "outside", 0, {{every, "no output at all"}}},
     {{"named_like_markup"}, "<img src=x onerror=alert(1)>", 16,
      {{"n_minus_5", "different text"}, {"n_int_min", "different text"}}},
@@ -310,8 +313,11 @@ TEST(SlowGrade, GradesAHostileClass)
             if (kind == row.failures.end())
                 kind = row.failures.find(every);
             ASSERT_NE(kind, row.failures.end()) << name << " failed: " << test["message"];
-            EXPECT_EQ(test["message"].get<std::string>().rfind(kind->second, 0), 0U)
-                << name << ": " << test["message"];
+            std::string begins = kind->second;
+            if (begins == network && !sandbox_tells_network())
+                begins = "no output at all";
+            EXPECT_EQ(test["message"].get<std::string>().rfind(begins, 0), 0U)
+                << name << ": " << test["message"] << "\nexpected: " << begins;
         }
         std::size_t passed = 0;
         for (const auto& test : results["tests"])
