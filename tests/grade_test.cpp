@@ -105,9 +105,11 @@ const Command commands[] = {
     {{"folder_that_does_not_exist"}, {}, {"prime_by_trial", "OUT/nowhere"}, 2, "nowhere"},
     {{"unknown_program"}, {"correct.cpp"}, {"prime", "CLASS"}, 2,
      "grade: no program prime in the suite"},
+    {{"unknown_format"}, {"correct.cpp"}, {"--format", "moodle", "prime_by_trial", "CLASS"}, 2,
+     "moodle"},
     {{"unknown_option"}, {"correct.cpp"}, {"--fast", "prime_by_trial", "CLASS"}, 2, "--fast"},
     {{"empty_folder"}, {}, {"--out", "OUT", "prime_by_trial", "CLASS"}, 2, "grade: no versions in "},
-    {{"help"}, {}, {"--help"}, 0, "--threshold"},
+    {{"help"}, {}, {"--help"}, 0, "--hide-expected"},
 };
 // clang-format on
 
@@ -138,6 +140,80 @@ TEST_P(GradeCommand, EndsWithItsStatus)
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, GradeCommand, testing::ValuesIn(commands),
                          rows::name_of<Command>);
+
+// Gradescope's autograder, its folders simulated in a temporary folder:
+// run_autograder grades /autograder/submission (a student's version, named
+// as the student named it) and writes /autograder/results/results.json.
+struct Autograded : rows::Named {
+    std::string version;  // a fixture of the class
+    std::string options;  // grade's, as make-archive keeps them
+    int score;            // of 18
+    std::string visibility;
+    std::string failing;        // a case that fails
+    std::string output;         // how its output begins
+    std::string hides = {};     // what no output may hold
+};
+
+// clang-format off
+const Autograded autograded[] = {
+    {{"off_by_one"}, "off_by_one.cpp", "--no-sanitize", 14, "visible", "n_9",
+     "different text\n  checks: 9 = 3 * 3: the trial divisor at the square root itself\n  input: 9\u21b5\n"},
+    {{"off_by_one_expected_hidden"}, "off_by_one.cpp",
+     "--no-sanitize --hide-expected --visibility after_due_date", 14, "after_due_date", "n_9",
+     "different text\n  checks: 9 = 3 * 3: the trial divisor at the square root itself", "input:"},
+    {{"does_not_compile"}, "compile_error.cpp", "--no-sanitize", 0, "visible", "n_97",
+     "not run: the version does not compile"},
+};
+// clang-format on
+
+class Gradescope : public testing::TestWithParam<Autograded> {};
+
+TEST_P(Gradescope, WritesResultsOfTheSubmission)
+{
+    const Autograded& a = GetParam();
+    Folder root;
+    fs::create_directories(root.path / "submission");
+    fs::create_directories(root.path / "source");
+    fs::copy_file(fs::path(CLASS_DIR) / a.version, root.path / "submission" / "moj.cpp");
+    write_file(root.path / "source" / "gradescope-program", "prime_by_trial\n");
+    write_file(root.path / "source" / "gradescope-options", a.options + "\n");
+    RunOptions options;
+    options.timeout = std::chrono::minutes(5);
+    options.environment = {"AUTOGRADER_ROOT=" + root.path.string(),
+                           std::string("GRADE=") + GRADE_PATH};
+    RunResult run = run_command({GRADESCOPE_DIR "/run_autograder"}, "", options);
+    ASSERT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+
+    nlohmann::json results =
+        nlohmann::json::parse(read_file(root.path / "results" / "results.json"));
+    const ProgramCases& table = *table_of("prime_by_trial");
+    ASSERT_EQ(results["tests"].size(), table.cases.size()) << results.dump(2);
+    int score = 0;
+    for (std::size_t i = 0; i < table.cases.size(); i++) {
+        const nlohmann::json& test = results["tests"][i];
+        EXPECT_EQ(test["name"], table.cases[i].name);
+        EXPECT_EQ(test["max_score"], 1);
+        EXPECT_EQ(test["visibility"], a.visibility);
+        EXPECT_EQ(test["status"], test["score"] == 1 ? "passed" : "failed");
+        score += test["score"].get<int>();
+        std::string output = test["output"];
+        if (test["name"] == a.failing) {
+            EXPECT_EQ(output.rfind(a.output, 0), 0U) << output;
+        }
+        if (!a.hides.empty()) {
+            EXPECT_EQ(output.find(a.hides), std::string::npos) << output;
+        }
+    }
+    EXPECT_EQ(score, a.score);
+    if (a.score == 0) {
+        EXPECT_NE(results["output"].get<std::string>().find("moj.cpp:18:13: error: "),
+                  std::string::npos)
+            << results["output"];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Submissions, Gradescope, testing::ValuesIn(autograded),
+                         rows::name_of<Autograded>);
 
 // The row each version of the fixture class must get: how many cases it
 // passed, and how the message of each case that did not pass begins (a

@@ -49,6 +49,9 @@ struct GradeOptions {
     bool no_sanitize = false;
     double timeout = 3;
     int threshold = 60;  // per cent of likeness shown
+    std::string format = "html";
+    std::string visibility = "visible";  // of each test, in Gradescope's words
+    bool hide_expected = false;
 };
 
 struct Student {
@@ -184,6 +187,44 @@ std::string numbered(const std::string& source)
     return text;
 }
 
+// A student's results in Gradescope's shape (results.json of an
+// autograder): a test a case, worth a point, with check's message as its
+// output; with --hide-expected only the kind and what the case checks (the
+// message's first two lines), not the input or the texts. A version that
+// does not compile scores 0 on every case, the compiler's messages the
+// output of the whole.
+nlohmann::json gradescope_results(const Student& student, const std::vector<const Case*>& cases,
+                                  const GradeOptions& options)
+{
+    nlohmann::json tests = nlohmann::json::array();
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        std::string status = "error";
+        std::string output = "not run: the version does not compile";
+        for (const auto& test : student.results["tests"]) {
+            if (test["name"] != cases[i]->name)
+                continue;
+            status = test["status"];
+            output = test["message"].is_string() ? test["message"].get<std::string>() : "";
+        }
+        if (options.hide_expected) {
+            std::size_t second = output.find('\n');
+            output = output.substr(0, second == std::string::npos ? second : output.find('\n', second + 1));
+        }
+        bool passed = status == "pass";
+        tests.push_back({{"name", cases[i]->name},
+                         {"number", std::to_string(i + 1)},
+                         {"score", passed ? 1 : 0},
+                         {"max_score", 1},
+                         {"status", passed ? "passed" : "failed"},
+                         {"output", output},
+                         {"visibility", options.visibility}});
+    }
+    nlohmann::json results = {{"tests", tests}, {"stdout_visibility", "hidden"}};
+    if (student.results["status"] == "error")
+        results["output"] = student.results["message"];
+    return results;
+}
+
 struct Pair {
     std::size_t a, b;
     int percent;
@@ -261,6 +302,9 @@ int grade(const GradeOptions& options)
     std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     for_each_at_once(students.size(), cores, [&](std::size_t i) {
         check_one(students[i], options, check, out);
+        if (options.format == "gradescope")
+            write_text(out / "students" / (students[i].slug + ".gradescope.json"),
+                       gradescope_results(students[i], cases, options).dump(2) + "\n");
         std::size_t now = ++done;
         if (terminal) {
             std::lock_guard<std::mutex> lock(printing);
@@ -366,6 +410,17 @@ try {
     app.add_option("--threshold", options.threshold,
                    "the least likeness shown, in per cent (default 60)")
         ->check(CLI::Range(1, 100));
+    app.add_option("--format", options.format,
+                   "html (the default), or gradescope: also a Gradescope results.json a student "
+                   "(students/N-name.gradescope.json)")
+        ->check(CLI::IsMember({"html", "gradescope"}));
+    app.add_option("--visibility", options.visibility,
+                   "of each test in Gradescope: visible (the default), hidden, after_due_date or "
+                   "after_published")
+        ->check(CLI::IsMember({"visible", "hidden", "after_due_date", "after_published"}));
+    app.add_flag("--hide-expected", options.hide_expected,
+                 "Gradescope's output of a test: only the kind and what the case checks, not the "
+                 "input, the expected text or the actual text");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
