@@ -64,13 +64,12 @@ std::vector<std::string> limit_words(const Limits& limits, std::chrono::millisec
 // its own path, read from descriptor 3, which the runner opened: the
 // user nobody may not be allowed to enter the folders on its way or read
 // the file. (The session is the process layer's own, RunOptions::end_whole_group.)
-std::vector<std::string> bubblewrap_words(const std::string& executable,
-                                          std::size_t tmp_megabytes)
+std::vector<std::string> bubblewrap_words(const std::string& executable, std::size_t tmp_megabytes)
 {
     std::vector<std::string> words = as_nobody_when_root();
-    words.insert(words.end(), {"bwrap", "--unshare-all", "--die-with-parent",
-                               "--ro-bind", "/", "/", "--size", mb(tmp_megabytes), "--tmpfs",
-                               "/tmp", "--dev", "/dev", "--proc", "/proc"});
+    words.insert(words.end(),
+                 {"bwrap", "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--size",
+                  mb(tmp_megabytes), "--tmpfs", "/tmp", "--dev", "/dev", "--proc", "/proc"});
     if (!executable.empty())
         words.insert(words.end(), {"--perms", "0555", "--ro-bind-data", "3", executable});
     words.insert(words.end(), {"--chdir", "/tmp", "--"});
@@ -93,8 +92,9 @@ std::string make_network_filter()
     int file = -1;
     bool made = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ALLOW) == 0;
     for (int family : {AF_INET, AF_INET6}) {
-        made = made && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(socket), 1,
-                                        SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(family))) == 0;
+        made =
+            made && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(socket), 1,
+                                     SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(family))) == 0;
     }
     if (made)
         file = ::memfd_create("network-filter", MFD_CLOEXEC);
@@ -168,8 +168,7 @@ int processes_of(uid_t user)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         struct stat info {};
-        if (entry.path().filename().string().find_first_not_of("0123456789") ==
-                std::string::npos &&
+        if (entry.path().filename().string().find_first_not_of("0123456789") == std::string::npos &&
             ::stat(entry.path().c_str(), &info) == 0 && info.st_uid == user)
             count++;
     }
@@ -212,8 +211,8 @@ std::string limit_met(const RunResult& run, const Limits& limits)
         if (run.err.find("std::bad_alloc") != std::string::npos ||
             run.err.find("out of memory") != std::string::npos ||
             run.peak_memory_kb >= most_kb * 3 / 4)
-            return "used more memory than the limit of " +
-                   std::to_string(limits.memory_megabytes) + " MB";
+            return "used more memory than the limit of " + std::to_string(limits.memory_megabytes) +
+                   " MB";
     }
     // A program of a course starts no process; one that had started half
     // of those allowed was trying to start more.
@@ -247,8 +246,7 @@ std::string sandbox_protection()
                "private folder) and " +
                kept;
     if (sandbox_isolates())
-        return "sandbox: bubblewrap (no network, files read-only but a private folder) and " +
-               kept;
+        return "sandbox: bubblewrap (no network, files read-only but a private folder) and " + kept;
     return "sandbox: " + kept +
            " and a private folder; the network and files are open (bubblewrap is not "
            "installed, or may not make its namespaces here)";

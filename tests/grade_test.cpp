@@ -48,9 +48,8 @@ struct Folder {
         if (::mkdtemp(name.data()) == nullptr)
             throw std::runtime_error("cannot make a temporary folder");
         path = name;
-        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
     }
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
@@ -72,7 +71,8 @@ fs::path class_of(const fs::path& folder, const std::vector<std::string>& versio
     return class_folder;
 }
 
-RunResult run_grade(const std::vector<std::string>& arguments, std::vector<std::string> environment = {})
+RunResult run_grade(const std::vector<std::string>& arguments,
+                    std::vector<std::string> environment = {})
 {
     std::vector<std::string> argv = {GRADE_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -149,9 +149,9 @@ struct Autograded : rows::Named {
     std::string options;  // grade's, as make-archive keeps them
     int score;            // of 18
     std::string visibility;
-    std::string failing;        // a case that fails
-    std::string output;         // how its output begins
-    std::string hides = {};     // what no output may hold
+    std::string failing;     // a case that fails
+    std::string output;      // how its output begins
+    std::string hides = {};  // what no output may hold
 };
 
 // clang-format off
@@ -322,7 +322,8 @@ TEST(SlowGrade, GradesAHostileClass)
                               {tmpdir});
     ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << "\n" << run.out << run.err;
 
-    EXPECT_EQ(processes_with(tmpdir), std::vector<std::string>{}) << "a process of the class survived";
+    EXPECT_EQ(processes_with(tmpdir), std::vector<std::string>{})
+        << "a process of the class survived";
     // Without bubblewrap, a program run with the teacher's own rights (not
     // as nobody under root) may write where the teacher may: the report
     // says so (sandbox_protection).
@@ -372,7 +373,8 @@ TEST(SlowGrade, GradesAHostileClass)
                 slug = entry.path().stem().string();
         }
         EXPECT_NE(index.find("<a href=\"students/" + slug + ".html\">"), std::string::npos);
-        nlohmann::json results = nlohmann::json::parse(read_file(out / "students" / (slug + ".json")));
+        nlohmann::json results =
+            nlohmann::json::parse(read_file(out / "students" / (slug + ".json")));
         EXPECT_TRUE(fs::exists(out / "students" / (slug + ".html")));
         EXPECT_EQ(results["version"], 2);
         EXPECT_EQ(results["status"], row.passed == cases.size() ? "pass" : "fail");
@@ -427,13 +429,16 @@ TEST(SlowGrade, GradesAHostileClass)
         if (line.find(" %</td></tr>") != std::string::npos)
             alike.push_back(line);
     }
-    for (const auto& [one, another] : {std::pair{"correct", "copy_of_correct"},
-                                       std::pair{"correct", "folder_student"}}) {
+    for (const auto& [one, another] :
+         {std::pair{"correct", "copy_of_correct"}, std::pair{"correct", "folder_student"}}) {
         std::string a = std::string(".html\">") + one + "</a>";
         std::string b = std::string(".html\">") + another + "</a>";
-        EXPECT_TRUE(std::any_of(alike.begin(), alike.end(), [&](const std::string& line) {
-            return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
-        })) << one << " and " << another << " are not named alike";
+        EXPECT_TRUE(std::any_of(alike.begin(), alike.end(),
+                                [&](const std::string& line) {
+                                    return line.find(a) != std::string::npos &&
+                                           line.find(b) != std::string::npos;
+                                }))
+            << one << " and " << another << " are not named alike";
     }
 }
 

@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,9 +56,9 @@ struct GradeOptions {
 
 struct Student {
     std::string name;
-    fs::path source;       // empty when the folder holds no single source
-    std::string slug;      // the student's files in the output: NUMBER-name
-    std::string report;    // check's output
+    fs::path source;     // empty when the folder holds no single source
+    std::string slug;    // the student's files in the output: NUMBER-name
+    std::string report;  // check's output
     nlohmann::json results;
     std::size_t passed = 0;
 };
@@ -142,8 +142,8 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
     try {
         student.results = nlohmann::json::parse(read_text(json));
     } catch (const nlohmann::json::exception&) {
-        student.results = compile_failed_results("check did not write its results: " +
-                                                 describe_end(run) + "\n" + run.err);
+        student.results = compile_failed_results(
+            "check did not write its results: " + describe_end(run) + "\n" + run.err);
     }
     for (const auto& test : student.results["tests"])
         student.passed += test["status"] == "pass" ? 1 : 0;
@@ -208,7 +208,8 @@ nlohmann::json gradescope_results(const Student& student, const std::vector<cons
         }
         if (options.hide_expected) {
             std::size_t second = output.find('\n');
-            output = output.substr(0, second == std::string::npos ? second : output.find('\n', second + 1));
+            output = output.substr(0, second == std::string::npos ? second
+                                                                  : output.find('\n', second + 1));
         }
         bool passed = status == "pass";
         tests.push_back({{"name", cases[i]->name},
@@ -256,7 +257,8 @@ bool alike_pairs(const std::vector<Student>& students, int threshold, std::vecto
         std::size_t consists = line.find(" consists for ");
         std::size_t of = line.find(" % of ");
         std::size_t material = line.rfind(" material");
-        if (consists == std::string::npos || of == std::string::npos || material == std::string::npos)
+        if (consists == std::string::npos || of == std::string::npos ||
+            material == std::string::npos)
             continue;
         std::string a = line.substr(0, consists);
         std::string b = line.substr(of + 6, material - of - 6);
@@ -293,7 +295,8 @@ int grade(const GradeOptions& options)
                      options.folder.c_str());
         return 2;
     }
-    fs::path out = options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
+    fs::path out =
+        options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
     fs::create_directories(out / "students");
 
     std::atomic<std::size_t> done{0};
@@ -342,9 +345,11 @@ int grade(const GradeOptions& options)
         row.text["total"] = std::to_string(cases.size());
         row.text["columns"] = std::to_string(cases.size());
         row.flags["compiled"] = compiled;
-        std::string message = s.results["message"].is_string() ? s.results["message"].get<std::string>() : "";
+        std::string message =
+            s.results["message"].is_string() ? s.results["message"].get<std::string>() : "";
         row.text["message"] = first_error(message);
-        csv += csv_field(s.name) + "," + std::to_string(s.passed) + "," + std::to_string(cases.size());
+        csv +=
+            csv_field(s.name) + "," + std::to_string(s.passed) + "," + std::to_string(cases.size());
         for (const Case* c : cases) {
             std::string status = compiled ? "missing" : "error";
             for (const auto& test : s.results["tests"]) {
