@@ -92,9 +92,12 @@ std::string make_network_filter()
     int file = -1;
     bool made = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ALLOW) == 0;
     for (int family : {AF_INET, AF_INET6}) {
-        made =
-            made && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(socket), 1,
-                                     SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(family))) == 0;
+        scmp_arg_cmp domain{};  // socket's first argument
+        domain.arg = 0;
+        domain.op = SCMP_CMP_EQ;
+        domain.datum_a = static_cast<scmp_datum_t>(family);
+        made = made && seccomp_rule_add_array(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(socket), 1,
+                                              &domain) == 0;
     }
     if (made)
         file = ::memfd_create("network-filter", MFD_CLOEXEC);
@@ -179,9 +182,8 @@ int processes_of(uid_t user)
 // it runs as nobody.
 struct PrivateFolder {
     std::string path;
-    PrivateFolder()
+    PrivateFolder() : path((fs::temp_directory_path() / "sandbox-XXXXXX").string())
     {
-        path = (fs::temp_directory_path() / "sandbox-XXXXXX").string();
         if (::mkdtemp(path.data()) == nullptr)
             throw std::runtime_error("cannot make a folder for a run");
         if (::geteuid() == 0 && ::chown(path.c_str(), nobody, nobody) != 0)

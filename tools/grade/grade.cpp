@@ -208,8 +208,10 @@ nlohmann::json gradescope_results(const Student& student, const std::vector<cons
         }
         if (options.hide_expected) {
             std::size_t second = output.find('\n');
-            output = output.substr(0, second == std::string::npos ? second
-                                                                  : output.find('\n', second + 1));
+            if (second != std::string::npos)
+                second = output.find('\n', second + 1);
+            if (second != std::string::npos)
+                output.resize(second);
         }
         bool passed = status == "pass";
         tests.push_back({{"name", cases[i]->name},
@@ -278,27 +280,12 @@ bool alike_pairs(const std::vector<Student>& students, int threshold, std::vecto
     return true;
 }
 
-int grade(const GradeOptions& options)
+// check on every version, several at once, with a progress bar on a
+// terminal; each one's Gradescope results when asked.
+void check_all(std::vector<Student>& students, const std::vector<const Case*>& cases,
+               const GradeOptions& options, const fs::path& out)
 {
-    const ProgramCases& table = *table_of(options.program);
-    std::vector<const Case*> cases = cases_where(table, false);
-    if (options.slow) {
-        std::vector<const Case*> slow = cases_where(table, true);
-        cases.insert(cases.end(), slow.begin(), slow.end());
-    }
     fs::path check = fs::read_symlink("/proc/self/exe").parent_path() / "check";
-    std::vector<Student> students = students_of(options.folder);
-    if (students.empty()) {
-        std::fprintf(stderr,
-                     "grade: no versions in %s: it should hold a source file or a folder with one "
-                     "source file a student\n",
-                     options.folder.c_str());
-        return 2;
-    }
-    fs::path out =
-        options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
-    fs::create_directories(out / "students");
-
     std::atomic<std::size_t> done{0};
     std::mutex printing;
     const bool terminal = ::isatty(2) != 0;
@@ -319,7 +306,34 @@ int grade(const GradeOptions& options)
     });
     if (terminal)
         std::fprintf(stderr, "\n");
+}
 
+// The pairs of versions alike, in the index's fields.
+void add_alike(Fields& index, const std::vector<Student>& students, int threshold)
+{
+    std::vector<Pair> pairs;
+    bool available = alike_pairs(students, threshold, pairs);
+    index.flags["alike_available"] = available;
+    index.flags["any_alike"] = !pairs.empty();
+    index.lists["alike"] = {};  // none alike is a list too
+    index.text["alike_missing"] =
+        "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
+    for (const Pair& p : pairs) {
+        Fields pair;
+        pair.text["name_a"] = students[p.a].name;
+        pair.text["name_b"] = students[p.b].name;
+        pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
+        pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
+        pair.text["percent"] = std::to_string(p.percent);
+        index.lists["alike"].push_back(pair);
+    }
+}
+
+// index.html, results.csv and each student's page; whether every version
+// passed every case.
+bool write_reports(const std::vector<Student>& students, const std::vector<const Case*>& cases,
+                   const GradeOptions& options, const fs::path& out)
+{
     Fields index;
     index.text["program"] = options.program;
     index.text["students"] = std::to_string(students.size());
@@ -372,24 +386,34 @@ int grade(const GradeOptions& options)
         page.text["source"] = s.source.empty() ? "" : numbered(read_text(s.source));
         write_text(out / "students" / (s.slug + ".html"), fill_text(page_template, page));
     }
-    std::vector<Pair> pairs;
-    bool available = alike_pairs(students, options.threshold, pairs);
-    index.flags["alike_available"] = available;
-    index.flags["any_alike"] = !pairs.empty();
-    index.lists["alike"] = {};  // none alike is a list too
-    index.text["alike_missing"] =
-        "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
-    for (const Pair& p : pairs) {
-        Fields pair;
-        pair.text["name_a"] = students[p.a].name;
-        pair.text["name_b"] = students[p.b].name;
-        pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
-        pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
-        pair.text["percent"] = std::to_string(p.percent);
-        index.lists["alike"].push_back(pair);
-    }
+    add_alike(index, students, options.threshold);
     write_text(out / "index.html", fill_text(read_text(GRADE_TEMPLATES "/index.html"), index));
     write_text(out / "results.csv", csv);
+    return all_passed;
+}
+
+int grade(const GradeOptions& options)
+{
+    const ProgramCases& table = *table_of(options.program);
+    std::vector<const Case*> cases = cases_where(table, false);
+    if (options.slow) {
+        std::vector<const Case*> slow = cases_where(table, true);
+        cases.insert(cases.end(), slow.begin(), slow.end());
+    }
+    std::vector<Student> students = students_of(options.folder);
+    if (students.empty()) {
+        std::fprintf(stderr,
+                     "grade: no versions in %s: it should hold a source file or a folder with one "
+                     "source file a student\n",
+                     options.folder.c_str());
+        return 2;
+    }
+    fs::path out =
+        options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
+    fs::create_directories(out / "students");
+
+    check_all(students, cases, options, out);
+    bool all_passed = write_reports(students, cases, options, out);
     std::printf("%zu versions graded: %s\n", students.size(), (out / "index.html").c_str());
     return all_passed ? 0 : 1;
 }
