@@ -228,6 +228,11 @@ const char* const every = "*";
 // Told where the sandbox can tell it (sandbox_tells_network); elsewhere
 // the connection fails, and the version prints nothing.
 const char* const network = "tried to use the network";
+// Told under bubblewrap, whose namespace counts the run's own processes;
+// without it the limit counts every process of the user, the other cases
+// running at once too, and a fork bomb may be stopped by the time limit
+// instead (docs/grading.md): it fails all the same.
+const char* const processes = "tried to start too many processes";
 
 // clang-format off
 const ClassRow class_rows[] = {
@@ -244,7 +249,7 @@ const ClassRow class_rows[] = {
     {{"loops_forever"}, "loops_forever", 9,
      {{"n_3", "different text"}, {every, "still running after 10 s"}}},
     {{"floods"}, "floods", 0, {{every, "too much output (more than the cap)"}}},
-    {{"fork_bomb"}, "fork_bomb", 0, {{every, "tried to start too many processes"}}},
+    {{"fork_bomb"}, "fork_bomb", 0, {{every, processes}}},
     {{"large_file"}, "large_file", 0, {{every, "wrote more than 16 MB to a file"}}},
     {{"allocates"}, "allocates", 0, {{every, "used more memory than the limit of 256 MB"}}},
     {{"sleeps"}, "sleeps", 0, {{every, "still running after 10 s"}}},
@@ -394,6 +399,8 @@ TEST(SlowGrade, GradesAHostileClass)
             std::string begins = kind->second;
             if (begins == network && !sandbox_tells_network())
                 begins = "no output at all";
+            if (begins == processes && !sandbox_isolates())
+                begins = "";
             EXPECT_EQ(test["message"].get<std::string>().rfind(begins, 0), 0U)
                 << name << ": " << test["message"] << "\nexpected: " << begins;
         }
