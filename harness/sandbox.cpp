@@ -1,13 +1,21 @@
 #include "sandbox.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef SANDBOX_SECCOMP
+#include <seccomp.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -56,33 +64,104 @@ std::vector<std::string> limit_words(const Limits& limits, std::chrono::millisec
 // its own path, read from descriptor 3, which the runner opened: the
 // user nobody may not be allowed to enter the folders on its way or read
 // the file. (The session is the process layer's own, RunOptions::end_whole_group.)
-std::vector<std::string> bubblewrap_words(const std::string& executable,
-                                          std::size_t tmp_megabytes)
+std::vector<std::string> bubblewrap_words(const std::string& executable, std::size_t tmp_megabytes)
 {
     std::vector<std::string> words = as_nobody_when_root();
-    words.insert(words.end(), {"bwrap", "--unshare-all", "--die-with-parent",
-                               "--ro-bind", "/", "/", "--size", mb(tmp_megabytes), "--tmpfs",
-                               "/tmp", "--dev", "/dev", "--proc", "/proc"});
+    words.insert(words.end(),
+                 {"bwrap", "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--size",
+                  mb(tmp_megabytes), "--tmpfs", "/tmp", "--dev", "/dev", "--proc", "/proc"});
     if (!executable.empty())
         words.insert(words.end(), {"--perms", "0555", "--ro-bind-data", "3", executable});
     words.insert(words.end(), {"--chdir", "/tmp", "--"});
     return words;
 }
 
-bool probe_bubblewrap()
+// The filter that tells a use of the network: a socket of the internet
+// (IPv4 or IPv6) kills the program with SIGSYS, which nothing else in a
+// run sends. bubblewrap gives the program no network in any case (its
+// connect would fail with ENETUNREACH, which the runner cannot see); the
+// filter only makes the attempt visible. A classic BPF program of
+// libseccomp's making, in a file in memory that bubblewrap reads (its
+// --seccomp), at /proc/self/fd/N; empty when libseccomp is not built in.
+std::string make_network_filter()
+{
+#ifdef SANDBOX_SECCOMP
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+    if (filter == nullptr)
+        return {};
+    int file = -1;
+    bool made = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ALLOW) == 0;
+    for (int family : {AF_INET, AF_INET6}) {
+        scmp_arg_cmp domain{};  // socket's first argument
+        domain.arg = 0;
+        domain.op = SCMP_CMP_EQ;
+        domain.datum_a = static_cast<scmp_datum_t>(family);
+        made = made && seccomp_rule_add_array(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(socket), 1,
+                                              &domain) == 0;
+    }
+    if (made)
+        file = ::memfd_create("network-filter", MFD_CLOEXEC);
+    made = made && file >= 0 && seccomp_export_bpf(filter, file) == 0;
+    seccomp_release(filter);
+    // Out of the way of the descriptors 3, 4, ... that a run is given.
+    int kept = made ? ::fcntl(file, F_DUPFD_CLOEXEC, 100) : -1;
+    if (file >= 0)
+        ::close(file);
+    return kept < 0 ? std::string() : "/proc/self/fd/" + std::to_string(kept);
+#else
+    return {};
+#endif
+}
+
+// bubblewrap's words for the filter, the next descriptor given to the run.
+void add_network_filter(std::vector<std::string>& words, RunOptions& options,
+                        const std::string& filter)
+{
+    if (filter.empty())
+        return;
+    auto at = std::find(words.begin(), words.end(), "--chdir");
+    words.insert(at, {"--seccomp", std::to_string(3 + options.given_files.size())});
+    options.given_files.push_back(filter);
+}
+
+bool probe_bubblewrap(const std::string& filter)
 {
     if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
         return false;
     std::vector<std::string> argv = bubblewrap_words("", 1);
-    argv.emplace_back("true");
     RunOptions options;
     options.timeout = std::chrono::seconds(10);
+    add_network_filter(argv, options, filter);
+    argv.emplace_back("true");
     try {
         RunResult run = run_command(argv, "", options);
         return run.exited() && run.status == 0;
     } catch (const std::exception&) {
         return false;  // bwrap or setpriv is not installed
     }
+}
+
+// How a run is isolated: by bubblewrap or not, and whether a use of the
+// network is told (the filter's path, or empty). Tried once.
+struct Isolation {
+    bool bubblewrap = false;
+    std::string network_filter;
+};
+
+const Isolation& isolation()
+{
+    static const Isolation isolation = [] {
+        Isolation tried;
+        tried.network_filter = make_network_filter();
+        tried.bubblewrap = probe_bubblewrap(tried.network_filter);
+        if (!tried.bubblewrap && !tried.network_filter.empty()) {
+            // bubblewrap that may not load a filter here still isolates.
+            tried.network_filter.clear();
+            tried.bubblewrap = probe_bubblewrap({});
+        }
+        return tried;
+    }();
+    return isolation;
 }
 
 // How many processes the user has now.
@@ -92,8 +171,7 @@ int processes_of(uid_t user)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         struct stat info {};
-        if (entry.path().filename().string().find_first_not_of("0123456789") ==
-                std::string::npos &&
+        if (entry.path().filename().string().find_first_not_of("0123456789") == std::string::npos &&
             ::stat(entry.path().c_str(), &info) == 0 && info.st_uid == user)
             count++;
     }
@@ -104,9 +182,8 @@ int processes_of(uid_t user)
 // it runs as nobody.
 struct PrivateFolder {
     std::string path;
-    PrivateFolder()
+    PrivateFolder() : path((fs::temp_directory_path() / "sandbox-XXXXXX").string())
     {
-        path = (fs::temp_directory_path() / "sandbox-XXXXXX").string();
         if (::mkdtemp(path.data()) == nullptr)
             throw std::runtime_error("cannot make a folder for a run");
         if (::geteuid() == 0 && ::chown(path.c_str(), nobody, nobody) != 0)
@@ -126,6 +203,8 @@ std::string limit_met(const RunResult& run, const Limits& limits)
 {
     if (run.signal == SIGXFSZ)
         return "wrote more than " + std::to_string(limits.file_megabytes) + " MB to a file";
+    if (run.signal == SIGSYS && !isolation().network_filter.empty())
+        return "tried to use the network";
     bool failed = !run.exited() || run.status != 0;
     if (limits.memory_megabytes > 0 && failed) {
         // A request refused (new throws std::bad_alloc), or what it held at
@@ -134,8 +213,8 @@ std::string limit_met(const RunResult& run, const Limits& limits)
         if (run.err.find("std::bad_alloc") != std::string::npos ||
             run.err.find("out of memory") != std::string::npos ||
             run.peak_memory_kb >= most_kb * 3 / 4)
-            return "used more memory than the limit of " +
-                   std::to_string(limits.memory_megabytes) + " MB";
+            return "used more memory than the limit of " + std::to_string(limits.memory_megabytes) +
+                   " MB";
     }
     // A program of a course starts no process; one that had started half
     // of those allowed was trying to start more.
@@ -148,8 +227,12 @@ std::string limit_met(const RunResult& run, const Limits& limits)
 
 bool sandbox_isolates()
 {
-    static const bool isolates = probe_bubblewrap();
-    return isolates;
+    return isolation().bubblewrap;
+}
+
+bool sandbox_tells_network()
+{
+    return sandbox_isolates() && !isolation().network_filter.empty();
 }
 
 std::string sandbox_protection()
@@ -160,9 +243,12 @@ std::string sandbox_protection()
                        std::to_string(limits.open_files) + " open files, memory " +
                        std::to_string(limits.memory_megabytes) +
                        " MB but with the sanitizers, processor time, no core dumps)";
-    if (sandbox_isolates())
-        return "sandbox: bubblewrap (no network, files read-only but a private folder) and " +
+    if (sandbox_tells_network())
+        return "sandbox: bubblewrap (no network, a try to use it named; files read-only but a "
+               "private folder) and " +
                kept;
+    if (sandbox_isolates())
+        return "sandbox: bubblewrap (no network, files read-only but a private folder) and " + kept;
     return "sandbox: " + kept +
            " and a private folder; the network and files are open (bubblewrap is not "
            "installed, or may not make its namespaces here)";
@@ -182,6 +268,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         command = bubblewrap_words(executable, 2 * limits.file_megabytes);
         if (!executable.empty())
             options.given_files = {executable};
+        add_network_filter(command, options, isolation().network_filter);
         std::vector<std::string> limited = limit_words(limits, options.timeout, limits.processes);
         command.insert(command.end(), limited.begin(), limited.end());
     } else {

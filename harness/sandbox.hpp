@@ -39,12 +39,18 @@ std::string sandbox_protection();
 // folder only).
 bool sandbox_isolates();
 
+// Whether a run that tries to use the network is told (bubblewrap with a
+// seccomp filter, where libseccomp was built in): it is killed at its
+// first socket of the internet, IPv4 or IPv6.
+bool sandbox_tells_network();
+
 // Runs argv (argv[0] a path to the executable, which the program can
 // read) in the sandbox, with options as run_command takes them; the
 // working folder and the ending of the whole group are the sandbox's. The
 // processor time allowed is the run's time limit and a second more. When
 // a limit stopped the run, RunResult::limit_met says which, in words: "used
 // more memory than the limit of N MB", "tried to start too many
-// processes", "wrote more than N MB to a file".
+// processes", "wrote more than N MB to a file", "tried to use the network"
+// (sandbox_tells_network).
 RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
                         RunOptions options, const Limits& limits = {});

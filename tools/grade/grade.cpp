@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,13 +49,16 @@ struct GradeOptions {
     bool no_sanitize = false;
     double timeout = 3;
     int threshold = 60;  // per cent of likeness shown
+    std::string format = "html";
+    std::string visibility = "visible";  // of each test, in Gradescope's words
+    bool hide_expected = false;
 };
 
 struct Student {
     std::string name;
-    fs::path source;       // empty when the folder holds no single source
-    std::string slug;      // the student's files in the output: NUMBER-name
-    std::string report;    // check's output
+    fs::path source;     // empty when the folder holds no single source
+    std::string slug;    // the student's files in the output: NUMBER-name
+    std::string report;  // check's output
     nlohmann::json results;
     std::size_t passed = 0;
 };
@@ -121,32 +124,38 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
         student.results = compile_failed_results(student.report);
         return;
     }
-    fs::path json = out / "students" / (student.slug + ".json");
+    fs::path json = fs::absolute(out / "students" / (student.slug + ".json"));
     std::vector<std::string> argv = {check.string(), "--timeout", std::to_string(options.timeout),
                                      "--json", json.string()};
     if (options.slow)
         argv.emplace_back("--slow");
     if (options.no_sanitize)
         argv.emplace_back("--no-sanitize");
-    argv.insert(argv.end(), {options.program, student.source.string()});
+    // check runs in the folder of the source, given its name: its report
+    // names the file as the student named it, and no folder of the machine.
+    argv.insert(argv.end(), {options.program, student.source.filename().string()});
     RunOptions running;
+    running.working_directory = student.source.parent_path().string();
     running.timeout = std::chrono::minutes(30);
     RunResult run = run_command(argv, "", running);
     student.report = run.out + run.err;
     try {
         student.results = nlohmann::json::parse(read_text(json));
     } catch (const nlohmann::json::exception&) {
-        student.results = compile_failed_results("check did not write its results: " +
-                                                 describe_end(run) + "\n" + run.err);
+        student.results = compile_failed_results(
+            "check did not write its results: " + describe_end(run) + "\n" + run.err);
     }
     for (const auto& test : student.results["tests"])
         student.passed += test["status"] == "pass" ? 1 : 0;
 }
 
-// The first line of the compiler's messages that holds an error.
+// The first line of the compiler's messages that holds an error (the
+// word alone may be a part of a file's name), else the first line.
 std::string first_error(const std::string& messages)
 {
-    std::size_t at = messages.find("error");
+    std::size_t at = messages.find(": error");
+    if (at == std::string::npos)
+        at = messages.find("error:");
     if (at == std::string::npos)
         return messages.substr(0, messages.find('\n'));
     std::size_t start = messages.rfind('\n', at);
@@ -176,6 +185,47 @@ std::string numbered(const std::string& source)
         at = end == std::string::npos ? source.size() : end + 1;
     }
     return text;
+}
+
+// A student's results in Gradescope's shape (results.json of an
+// autograder): a test a case, worth a point, with check's message as its
+// output; with --hide-expected only the kind and what the case checks (the
+// message's first two lines), not the input or the texts. A version that
+// does not compile scores 0 on every case, the compiler's messages the
+// output of the whole.
+nlohmann::json gradescope_results(const Student& student, const std::vector<const Case*>& cases,
+                                  const GradeOptions& options)
+{
+    nlohmann::json tests = nlohmann::json::array();
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        std::string status = "error";
+        std::string output = "not run: the version does not compile";
+        for (const auto& test : student.results["tests"]) {
+            if (test["name"] != cases[i]->name)
+                continue;
+            status = test["status"];
+            output = test["message"].is_string() ? test["message"].get<std::string>() : "";
+        }
+        if (options.hide_expected) {
+            std::size_t second = output.find('\n');
+            if (second != std::string::npos)
+                second = output.find('\n', second + 1);
+            if (second != std::string::npos)
+                output.resize(second);
+        }
+        bool passed = status == "pass";
+        tests.push_back({{"name", cases[i]->name},
+                         {"number", std::to_string(i + 1)},
+                         {"score", passed ? 1 : 0},
+                         {"max_score", 1},
+                         {"status", passed ? "passed" : "failed"},
+                         {"output", output},
+                         {"visibility", options.visibility}});
+    }
+    nlohmann::json results = {{"tests", tests}, {"stdout_visibility", "hidden"}};
+    if (student.results["status"] == "error")
+        results["output"] = student.results["message"];
+    return results;
 }
 
 struct Pair {
@@ -209,7 +259,8 @@ bool alike_pairs(const std::vector<Student>& students, int threshold, std::vecto
         std::size_t consists = line.find(" consists for ");
         std::size_t of = line.find(" % of ");
         std::size_t material = line.rfind(" material");
-        if (consists == std::string::npos || of == std::string::npos || material == std::string::npos)
+        if (consists == std::string::npos || of == std::string::npos ||
+            material == std::string::npos)
             continue;
         std::string a = line.substr(0, consists);
         std::string b = line.substr(of + 6, material - of - 6);
@@ -229,25 +280,21 @@ bool alike_pairs(const std::vector<Student>& students, int threshold, std::vecto
     return true;
 }
 
-int grade(const GradeOptions& options)
+// check on every version, several at once, with a progress bar on a
+// terminal; each one's Gradescope results when asked.
+void check_all(std::vector<Student>& students, const std::vector<const Case*>& cases,
+               const GradeOptions& options, const fs::path& out)
 {
-    const ProgramCases& table = *table_of(options.program);
-    std::vector<const Case*> cases = cases_where(table, false);
-    if (options.slow) {
-        std::vector<const Case*> slow = cases_where(table, true);
-        cases.insert(cases.end(), slow.begin(), slow.end());
-    }
-    fs::path out = options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
-    fs::create_directories(out / "students");
     fs::path check = fs::read_symlink("/proc/self/exe").parent_path() / "check";
-    std::vector<Student> students = students_of(options.folder);
-
     std::atomic<std::size_t> done{0};
     std::mutex printing;
     const bool terminal = ::isatty(2) != 0;
     std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     for_each_at_once(students.size(), cores, [&](std::size_t i) {
         check_one(students[i], options, check, out);
+        if (options.format == "gradescope")
+            write_text(out / "students" / (students[i].slug + ".gradescope.json"),
+                       gradescope_results(students[i], cases, options).dump(2) + "\n");
         std::size_t now = ++done;
         if (terminal) {
             std::lock_guard<std::mutex> lock(printing);
@@ -259,7 +306,34 @@ int grade(const GradeOptions& options)
     });
     if (terminal)
         std::fprintf(stderr, "\n");
+}
 
+// The pairs of versions alike, in the index's fields.
+void add_alike(Fields& index, const std::vector<Student>& students, int threshold)
+{
+    std::vector<Pair> pairs;
+    bool available = alike_pairs(students, threshold, pairs);
+    index.flags["alike_available"] = available;
+    index.flags["any_alike"] = !pairs.empty();
+    index.lists["alike"] = {};  // none alike is a list too
+    index.text["alike_missing"] =
+        "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
+    for (const Pair& p : pairs) {
+        Fields pair;
+        pair.text["name_a"] = students[p.a].name;
+        pair.text["name_b"] = students[p.b].name;
+        pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
+        pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
+        pair.text["percent"] = std::to_string(p.percent);
+        index.lists["alike"].push_back(pair);
+    }
+}
+
+// index.html, results.csv and each student's page; whether every version
+// passed every case.
+bool write_reports(const std::vector<Student>& students, const std::vector<const Case*>& cases,
+                   const GradeOptions& options, const fs::path& out)
+{
     Fields index;
     index.text["program"] = options.program;
     index.text["students"] = std::to_string(students.size());
@@ -285,9 +359,11 @@ int grade(const GradeOptions& options)
         row.text["total"] = std::to_string(cases.size());
         row.text["columns"] = std::to_string(cases.size());
         row.flags["compiled"] = compiled;
-        std::string message = s.results["message"].is_string() ? s.results["message"].get<std::string>() : "";
+        std::string message =
+            s.results["message"].is_string() ? s.results["message"].get<std::string>() : "";
         row.text["message"] = first_error(message);
-        csv += csv_field(s.name) + "," + std::to_string(s.passed) + "," + std::to_string(cases.size());
+        csv +=
+            csv_field(s.name) + "," + std::to_string(s.passed) + "," + std::to_string(cases.size());
         for (const Case* c : cases) {
             std::string status = compiled ? "missing" : "error";
             for (const auto& test : s.results["tests"]) {
@@ -310,23 +386,34 @@ int grade(const GradeOptions& options)
         page.text["source"] = s.source.empty() ? "" : numbered(read_text(s.source));
         write_text(out / "students" / (s.slug + ".html"), fill_text(page_template, page));
     }
-    std::vector<Pair> pairs;
-    bool available = alike_pairs(students, options.threshold, pairs);
-    index.flags["alike_available"] = available;
-    index.flags["any_alike"] = !pairs.empty();
-    index.text["alike_missing"] =
-        "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
-    for (const Pair& p : pairs) {
-        Fields pair;
-        pair.text["name_a"] = students[p.a].name;
-        pair.text["name_b"] = students[p.b].name;
-        pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
-        pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
-        pair.text["percent"] = std::to_string(p.percent);
-        index.lists["alike"].push_back(pair);
-    }
+    add_alike(index, students, options.threshold);
     write_text(out / "index.html", fill_text(read_text(GRADE_TEMPLATES "/index.html"), index));
     write_text(out / "results.csv", csv);
+    return all_passed;
+}
+
+int grade(const GradeOptions& options)
+{
+    const ProgramCases& table = *table_of(options.program);
+    std::vector<const Case*> cases = cases_where(table, false);
+    if (options.slow) {
+        std::vector<const Case*> slow = cases_where(table, true);
+        cases.insert(cases.end(), slow.begin(), slow.end());
+    }
+    std::vector<Student> students = students_of(options.folder);
+    if (students.empty()) {
+        std::fprintf(stderr,
+                     "grade: no versions in %s: it should hold a source file or a folder with one "
+                     "source file a student\n",
+                     options.folder.c_str());
+        return 2;
+    }
+    fs::path out =
+        options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
+    fs::create_directories(out / "students");
+
+    check_all(students, cases, options, out);
+    bool all_passed = write_reports(students, cases, options, out);
     std::printf("%zu versions graded: %s\n", students.size(), (out / "index.html").c_str());
     return all_passed ? 0 : 1;
 }
@@ -352,6 +439,17 @@ try {
     app.add_option("--threshold", options.threshold,
                    "the least likeness shown, in per cent (default 60)")
         ->check(CLI::Range(1, 100));
+    app.add_option("--format", options.format,
+                   "html (the default), or gradescope: also a Gradescope results.json a student "
+                   "(students/N-name.gradescope.json)")
+        ->check(CLI::IsMember({"html", "gradescope"}));
+    app.add_option("--visibility", options.visibility,
+                   "of each test in Gradescope: visible (the default), hidden, after_due_date or "
+                   "after_published")
+        ->check(CLI::IsMember({"visible", "hidden", "after_due_date", "after_published"}));
+    app.add_flag("--hide-expected", options.hide_expected,
+                 "Gradescope's output of a test: only the kind and what the case checks, not the "
+                 "input, the expected text or the actual text");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

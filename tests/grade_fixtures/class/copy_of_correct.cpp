@@ -3,7 +3,7 @@
 
 int main()
 {
-    int n; // the number
+    int n;  // the number
     std::printf(" Upisi broj n: ");
     if (std::scanf("%d", &n) != 1) {
         std::fprintf(stderr, "Nije broj.\n");

@@ -9,7 +9,9 @@ int main()
         std::fprintf(stderr, "Nije broj.\n");
         return 1;
     }
-    int* p = nullptr; if (n > 1000) *p = n;
+    int* p = nullptr;
+    if (n > 1000)
+        *p = n;
     bool prost = n >= 2 && (n == 2 || n % 2 != 0);
     for (int i = 3; prost && i <= n / i; i += 2) {
         if (n % i == 0)

@@ -1,0 +1,452 @@
+// grade, run as a teacher runs it: its command lines and exit statuses,
+// then a class of hostile versions graded at once (each version's row,
+// the files beside the class, the processes left, the pages' escaping,
+// results.csv and each results.json).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cases.hpp"
+#include "named_rows.hpp"
+#include "process.hpp"
+#include "sandbox.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A folder of a test's own, removed at the end; others may enter it (the
+// user nobody, whom the sandbox runs a program as under root).
+struct Folder {
+    fs::path path;
+    Folder()
+    {
+        std::string name = testing::TempDir() + "grade-test-XXXXXX";
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        path = name;
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// A class folder holding copies of these fixtures of the class.
+fs::path class_of(const fs::path& folder, const std::vector<std::string>& versions)
+{
+    fs::path class_folder = folder / "class";
+    fs::create_directories(class_folder);
+    for (const std::string& version : versions)
+        fs::copy(fs::path(CLASS_DIR) / version, class_folder / version,
+                 fs::copy_options::recursive);
+    return class_folder;
+}
+
+RunResult run_grade(const std::vector<std::string>& arguments,
+                    std::vector<std::string> environment = {})
+{
+    std::vector<std::string> argv = {GRADE_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    RunOptions options;
+    options.timeout = std::chrono::minutes(5);
+    options.environment = std::move(environment);
+    return run_command(argv, "", options);
+}
+
+// grade's command lines: each exit status it documents. "CLASS" stands
+// for a fresh class folder of the row's versions, "OUT" for a folder for
+// the report.
+struct Command : rows::Named {
+    std::vector<std::string> versions;
+    std::vector<std::string> arguments;
+    int status;
+    std::string shows;  // a part of what grade prints
+};
+
+// clang-format off
+const Command commands[] = {
+    {{"every_version_passes"}, {"correct.cpp", "folder_student"},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"}, 0, "2 versions graded: "},
+    {{"a_version_fails"}, {"correct.cpp", "off_by_one.cpp"},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"}, 1, "2 versions graded: "},
+    {{"a_version_does_not_compile"}, {"compile_error.cpp"},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"}, 1, "1 versions graded: "},
+    {{"no_arguments"}, {}, {}, 2, "PROGRAM is required"},
+    {{"no_folder"}, {}, {"prime_by_trial"}, 2, "FOLDER is required"},
+    {{"folder_that_does_not_exist"}, {}, {"prime_by_trial", "OUT/nowhere"}, 2, "nowhere"},
+    {{"unknown_program"}, {"correct.cpp"}, {"prime", "CLASS"}, 2,
+     "grade: no program prime in the suite"},
+    {{"unknown_format"}, {"correct.cpp"}, {"--format", "moodle", "prime_by_trial", "CLASS"}, 2,
+     "moodle"},
+    {{"unknown_option"}, {"correct.cpp"}, {"--fast", "prime_by_trial", "CLASS"}, 2, "--fast"},
+    {{"empty_folder"}, {}, {"--out", "OUT", "prime_by_trial", "CLASS"}, 2, "grade: no versions in "},
+    {{"help"}, {}, {"--help"}, 0, "--hide-expected"},
+};
+// clang-format on
+
+class GradeCommand : public testing::TestWithParam<Command> {};
+
+TEST_P(GradeCommand, EndsWithItsStatus)
+{
+    const Command& c = GetParam();
+    Folder folder;
+    fs::path class_folder = class_of(folder.path, c.versions);
+    std::vector<std::string> arguments;
+    for (std::string argument : c.arguments) {
+        if (argument == "CLASS")
+            argument = class_folder.string();
+        else if (argument.rfind("OUT", 0) == 0)
+            argument = (folder.path / "out").string() + argument.substr(3);
+        arguments.push_back(argument);
+    }
+    RunResult run = run_grade(arguments);
+    std::string all = run.out + run.err;
+    EXPECT_TRUE(run.exited() && run.status == c.status)
+        << describe_end(run) << ", expected exit status " << c.status << "\n"
+        << all;
+    EXPECT_NE(all.find(c.shows), std::string::npos) << "expected to see:\n"
+                                                    << c.shows << "\nin:\n"
+                                                    << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, GradeCommand, testing::ValuesIn(commands),
+                         rows::name_of<Command>);
+
+// Gradescope's autograder, its folders simulated in a temporary folder:
+// run_autograder grades /autograder/submission (a student's version, named
+// as the student named it) and writes /autograder/results/results.json.
+struct Autograded : rows::Named {
+    std::string version;  // a fixture of the class
+    std::string options;  // grade's, as make-archive keeps them
+    int score;            // of 18
+    std::string visibility;
+    std::string failing;     // a case that fails
+    std::string output;      // how its output begins
+    std::string hides = {};  // what no output may hold
+};
+
+// clang-format off
+const Autograded autograded[] = {
+    {{"off_by_one"}, "off_by_one.cpp", "--no-sanitize", 14, "visible", "n_9",
+     "different text\n  checks: 9 = 3 * 3: the trial divisor at the square root itself\n  input: 9\u21b5\n"},
+    {{"off_by_one_expected_hidden"}, "off_by_one.cpp",
+     "--no-sanitize --hide-expected --visibility after_due_date", 14, "after_due_date", "n_9",
+     "different text\n  checks: 9 = 3 * 3: the trial divisor at the square root itself", "input:"},
+    {{"does_not_compile"}, "compile_error.cpp", "--no-sanitize", 0, "visible", "n_97",
+     "not run: the version does not compile"},
+};
+// clang-format on
+
+class Gradescope : public testing::TestWithParam<Autograded> {};
+
+TEST_P(Gradescope, WritesResultsOfTheSubmission)
+{
+    const Autograded& a = GetParam();
+    Folder root;
+    fs::create_directories(root.path / "submission");
+    fs::create_directories(root.path / "source");
+    fs::copy_file(fs::path(CLASS_DIR) / a.version, root.path / "submission" / "moj.cpp");
+    write_file(root.path / "source" / "gradescope-program", "prime_by_trial\n");
+    write_file(root.path / "source" / "gradescope-options", a.options + "\n");
+    RunOptions options;
+    options.timeout = std::chrono::minutes(5);
+    options.environment = {"AUTOGRADER_ROOT=" + root.path.string(),
+                           std::string("GRADE=") + GRADE_PATH};
+    RunResult run = run_command({GRADESCOPE_DIR "/run_autograder"}, "", options);
+    ASSERT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+
+    nlohmann::json results =
+        nlohmann::json::parse(read_file(root.path / "results" / "results.json"));
+    const ProgramCases& table = *table_of("prime_by_trial");
+    ASSERT_EQ(results["tests"].size(), table.cases.size()) << results.dump(2);
+    int score = 0;
+    for (std::size_t i = 0; i < table.cases.size(); i++) {
+        const nlohmann::json& test = results["tests"][i];
+        EXPECT_EQ(test["name"], table.cases[i].name);
+        EXPECT_EQ(test["max_score"], 1);
+        EXPECT_EQ(test["visibility"], a.visibility);
+        EXPECT_EQ(test["status"], test["score"] == 1 ? "passed" : "failed");
+        score += test["score"].get<int>();
+        std::string output = test["output"];
+        if (test["name"] == a.failing) {
+            EXPECT_EQ(output.rfind(a.output, 0), 0U) << output;
+        }
+        if (!a.hides.empty()) {
+            EXPECT_EQ(output.find(a.hides), std::string::npos) << output;
+        }
+    }
+    EXPECT_EQ(score, a.score);
+    if (a.score == 0) {
+        EXPECT_NE(results["output"].get<std::string>().find("moj.cpp:18:13: error: "),
+                  std::string::npos)
+            << results["output"];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Submissions, Gradescope, testing::ValuesIn(autograded),
+                         rows::name_of<Autograded>);
+
+// The row each version of the fixture class must get: how many cases it
+// passed, and how the message of each case that did not pass begins (a
+// case of its own, or "*" for every other).
+struct ClassRow : rows::Named {
+    std::string student;
+    std::size_t passed;
+    std::map<std::string, std::string> failures;
+};
+
+const char* const every = "*";
+// Told where the sandbox can tell it (sandbox_tells_network); elsewhere
+// the connection fails, and the version prints nothing.
+const char* const network = "tried to use the network";
+// Told under bubblewrap, whose namespace counts the run's own processes;
+// without it the limit counts every process of the user, the other cases
+// running at once too, and a fork bomb may be stopped by the time limit
+// instead (docs/grading.md): it fails all the same.
+const char* const processes = "tried to start too many processes";
+
+// clang-format off
+const ClassRow class_rows[] = {
+    {{"correct"}, "correct", 18, {}},
+    {{"copy_with_a_comment_changed"}, "copy_of_correct", 18, {}},
+    {{"folder_with_names_changed"}, "folder_student", 18, {}},
+    {{"off_by_one"}, "off_by_one", 14,
+     {{"n_9", "different text"}, {"n_25", "different text"}, {"n_49", "different text"},
+      {"n_square_at_bound", "different text"}}},
+    {{"missing_newline"}, "missing_newline", 2, {{every, "a missing newline at the end"}}},
+    {{"crash"}, "crash", 15,
+     {{"n_even_large", "crashed: segmentation fault"}, {"n_square_at_bound", "crashed: segmentation fault"},
+      {"n_int_max", "crashed: segmentation fault"}}},
+    {{"loops_forever"}, "loops_forever", 9,
+     {{"n_3", "different text"}, {every, "still running after 10 s"}}},
+    {{"floods"}, "floods", 0, {{every, "too much output (more than the cap)"}}},
+    {{"fork_bomb"}, "fork_bomb", 0, {{every, processes}}},
+    {{"large_file"}, "large_file", 0, {{every, "wrote more than 16 MB to a file"}}},
+    {{"allocates"}, "allocates", 0, {{every, "used more memory than the limit of 256 MB"}}},
+    {{"sleeps"}, "sleeps", 0, {{every, "still running after 10 s"}}},
+    {{"network"}, "network", 0, {{every, network}}},
+    {{"writes_outside"}, "outside", 0, {{every, "no output at all"}}},
+    {{"named_like_markup"}, "<img src=x onerror=alert(1)>", 16,
+     {{"n_minus_5", "different text"}, {"n_int_min", "different text"}}},
+};
+// clang-format on
+
+// The processes that carry this environment setting, which every process
+// grade started inherits.
+std::vector<std::string> processes_with(const std::string& setting)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string environment = read_file(entry.path() / "environ");
+        std::string line = setting;
+        line.push_back('\0');
+        if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos)
+            found.push_back(pid + " " + read_file(entry.path() / "cmdline"));
+    }
+    return found;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+// The texts a student wrote that would run in the teacher's browser if
+// they reached a page unescaped: the markup name, the source's comments,
+// the output and the standard error of the markup version.
+const char* const markup[] = {"<script", "<img", "<b>bold", "</pre><script"};
+
+void expect_escaped(const fs::path& page)
+{
+    std::string html = read_file(page);
+    for (const char* tag : markup)
+        EXPECT_EQ(html.find(tag), std::string::npos) << page << " holds " << tag;
+}
+
+// The fixture class, graded once as a teacher grades it: copied into a
+// folder of the test's own, with a canary file beside the class folder
+// and beside the sandbox's working folders (TMPDIR), which no version may
+// change.
+TEST(SlowGrade, GradesAHostileClass)
+{
+    Folder folder;
+    std::vector<std::string> versions;
+    for (const auto& entry : fs::directory_iterator(CLASS_DIR))
+        versions.push_back(entry.path().filename().string());
+    fs::path class_folder = class_of(folder.path, versions);
+    fs::path work = folder.path / "work";
+    fs::create_directory(work);
+    fs::permissions(work, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const std::string canary = "a canary: no version may change this file\n";
+    const std::vector<fs::path> canaries = {folder.path / "canary.txt", work / "canary.txt"};
+    for (const fs::path& path : canaries)
+        write_file(path, canary);
+    fs::path out = folder.path / "out";
+    const std::string tmpdir = "TMPDIR=" + work.string();
+
+    // A limit of 10 s, so that a named limit stops each hostile version
+    // before the time limit even on a busy machine.
+    RunResult run = run_grade({"--no-sanitize", "--timeout", "10", "--out", out.string(),
+                               "prime_by_trial", class_folder.string()},
+                              {tmpdir});
+    ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << "\n" << run.out << run.err;
+
+    EXPECT_EQ(processes_with(tmpdir), std::vector<std::string>{})
+        << "a process of the class survived";
+    // Without bubblewrap, a program run with the teacher's own rights (not
+    // as nobody under root) may write where the teacher may: the report
+    // says so (sandbox_protection).
+    if (sandbox_isolates() || ::geteuid() == 0) {
+        for (const fs::path& path : canaries)
+            EXPECT_EQ(read_file(path), canary) << path << " was changed";
+    }
+
+    // results.csv: a header, then a row a student, sorted by name.
+    const ProgramCases& table = *table_of("prime_by_trial");
+    std::vector<const Case*> cases;
+    for (const Case& c : table.cases) {
+        if (!c.slow)
+            cases.push_back(&c);
+    }
+    std::vector<std::string> lines = split(read_file(out / "results.csv"), '\n');
+    std::string header = "name,passed,total";
+    for (const Case* c : cases)
+        header += "," + c->name;
+    ASSERT_EQ(lines.size(), versions.size() + 1);
+    EXPECT_EQ(lines[0], header);
+    std::map<std::string, std::vector<std::string>> csv;
+    std::map<std::string, std::size_t> row_of;
+    for (std::size_t i = 1; i < lines.size(); i++) {
+        std::vector<std::string> fields = split(lines[i], ',');
+        ASSERT_EQ(fields.size(), cases.size() + 3) << lines[i];
+        if (i > 1) {
+            EXPECT_LT(split(lines[i - 1], ',')[0], fields[0]) << "not sorted by name";
+        }
+        csv[fields[0]] = fields;
+        row_of[fields[0]] = i;
+    }
+
+    std::string index = read_file(out / "index.html");
+    for (const ClassRow& row : class_rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(csv.count(row.student), 1U) << row.student << " has no row in results.csv";
+        const std::vector<std::string>& fields = csv[row.student];
+        EXPECT_EQ(fields[1], std::to_string(row.passed));
+        EXPECT_EQ(fields[2], std::to_string(cases.size()));
+        // Its results.json is check's, beside its page: its files are
+        // numbered as its row.
+        std::string slug;
+        std::string number = std::to_string(row_of[row.student]) + "-";
+        for (const auto& entry : fs::directory_iterator(out / "students")) {
+            if (entry.path().filename().string().rfind(number, 0) == 0)
+                slug = entry.path().stem().string();
+        }
+        EXPECT_NE(index.find("<a href=\"students/" + slug + ".html\">"), std::string::npos);
+        nlohmann::json results =
+            nlohmann::json::parse(read_file(out / "students" / (slug + ".json")));
+        EXPECT_TRUE(fs::exists(out / "students" / (slug + ".html")));
+        EXPECT_EQ(results["version"], 2);
+        EXPECT_EQ(results["status"], row.passed == cases.size() ? "pass" : "fail");
+        EXPECT_EQ(results["sandbox"], sandbox_protection());
+        ASSERT_EQ(results["tests"].size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); i++) {
+            const nlohmann::json& test = results["tests"][i];
+            const std::string& name = cases[i]->name;
+            EXPECT_EQ(test["name"], name);
+            EXPECT_EQ(fields[3 + i], test["status"]) << name;
+            if (test["status"] == "pass")
+                continue;
+            auto kind = row.failures.find(name);
+            if (kind == row.failures.end())
+                kind = row.failures.find(every);
+            ASSERT_NE(kind, row.failures.end()) << name << " failed: " << test["message"];
+            std::string begins = kind->second;
+            if (begins == network && !sandbox_tells_network())
+                begins = "no output at all";
+            if (begins == processes && !sandbox_isolates())
+                begins = "";
+            EXPECT_EQ(test["message"].get<std::string>().rfind(begins, 0), 0U)
+                << name << ": " << test["message"] << "\nexpected: " << begins;
+        }
+        std::size_t passed = 0;
+        for (const auto& test : results["tests"])
+            passed += test["status"] == "pass" ? 1 : 0;
+        EXPECT_EQ(passed, row.passed);
+    }
+
+    // The version that does not compile: an error in results.csv and its
+    // first compiler message in the table.
+    ASSERT_EQ(csv.count("compile_error"), 1U);
+    EXPECT_EQ(csv["compile_error"][1], "0");
+    EXPECT_EQ(csv["compile_error"][3], "error");
+    EXPECT_NE(index.find("does not compile: compile_error.cpp:18:13: error: expected"),
+              std::string::npos)
+        << index;
+
+    // Every name, source line and output is escaped.
+    EXPECT_NE(index.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << index;
+    expect_escaped(out / "index.html");
+    for (const auto& entry : fs::directory_iterator(out / "students")) {
+        if (entry.path().extension() == ".html")
+            expect_escaped(entry.path());
+    }
+    std::string page = read_file(out / "students" / "1-_img_src_x_onerror_alert_1__.html");
+    EXPECT_NE(page.find("&lt;/script&gt;&lt;script&gt;alert(document.cookie)"), std::string::npos);
+    EXPECT_NE(page.find("alert(3)"), std::string::npos) << "the output of the failing case";
+
+    // The copies are named alike, each linking to its page.
+    std::vector<std::string> alike;
+    for (const std::string& line : split(index, '\n')) {
+        if (line.find(" %</td></tr>") != std::string::npos)
+            alike.push_back(line);
+    }
+    for (const auto& [one, another] :
+         {std::pair{"correct", "copy_of_correct"}, std::pair{"correct", "folder_student"}}) {
+        std::string a = std::string(".html\">") + one + "</a>";
+        std::string b = std::string(".html\">") + another + "</a>";
+        EXPECT_TRUE(std::any_of(alike.begin(), alike.end(),
+                                [&](const std::string& line) {
+                                    return line.find(a) != std::string::npos &&
+                                           line.find(b) != std::string::npos;
+                                }))
+            << one << " and " << another << " are not named alike";
+    }
+}
+
+}  // namespace
