@@ -45,15 +45,15 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
                    const Place& place)
 {
     std::string html;
-    const Fields program = {{{"name", table.program},
-                             {"prompt", prompt},
-                             {"output_cap", std::to_string(RunOptions{}.output_cap)},
-                             {"time_limit_ms", std::to_string(page_run_time_limit.count())},
-                             {"sample", table.cases.front().name},
-                             {"sample_input", table.cases.front().input}},
-                            {{"reads", reads}, {"runs_own", place.runs_own},
-                             {"records", place.checks_here}},
-                            {}};
+    const Fields program = {
+        {{"name", table.program},
+         {"prompt", prompt},
+         {"output_cap", std::to_string(RunOptions{}.output_cap)},
+         {"time_limit_ms", std::to_string(page_run_time_limit.count())},
+         {"sample", table.cases.front().name},
+         {"sample_input", table.cases.front().input}},
+        {{"reads", reads}, {"runs_own", place.runs_own}, {"records", place.checks_here}},
+        {}};
     if (place.runs_here)
         html += fill("run-panel", program);
     if (place.checks_here)
