@@ -226,10 +226,13 @@ def main():
                "a variable not yet set": 0, "a value the page does not show": 0}
     failures = []
     with tempfile.TemporaryDirectory(dir=scratch) as work:
-        page = page_traces(compiler, [{"source": t["source"], "input": c["input"]}
+        # A student's version is compiled as every program's (the tables'
+        # student_flags, one for all).
+        flags = tables[0]["student_flags"]
+        page = page_traces(compiler, [{"source": t["source"], "input": c["input"], "flags": flags}
                                       for t, c in runs] +
-                           [{"source": os.path.join(fixtures_dir, name), "input": text}
-                            for name, text in fixtures], work)
+                           [{"source": os.path.join(fixtures_dir, name), "input": text,
+                             "flags": flags} for name, text in fixtures], work)
         for (table, case), trace in zip(runs, page):
             gdb = gdb_trace(os.path.join(traced, table["program"]), table["source"], case["input"],
                             work)

@@ -1,7 +1,9 @@
 // Prints the case tables as JSON, for the tests written in Python: a list
-// of {program, source, prompt, cases: [{name, checks, input, output,
-// status, slow, transcript}]}, where a case's transcript is how a passing
-// run of it looks at a terminal: {before, typed, end_of_input, after}.
+// of {program, source, prompt, student_flags, cases: [{name, checks, input,
+// output, status, slow, transcript}]}, where student_flags are those a
+// version of it is compiled with (as check and the page compile it), and a
+// case's transcript is how a passing run of it looks at a terminal:
+// {before, typed, end_of_input, after}.
 // Bytes that are not UTF-8 are replaced; no table has any.
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include <exception>
 
 #include "cases.hpp"
+#include "student_build.hpp"
 #include "suite.hpp"
 #include "transcript.hpp"
 
@@ -37,6 +40,7 @@ try {
         tables.push_back({{"program", program.name},
                           {"source", program.path()},
                           {"prompt", prompt},
+                          {"student_flags", student_flags(false)},
                           {"cases", cases}});
     }
     std::string text = tables.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);

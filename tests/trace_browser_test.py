@@ -117,8 +117,8 @@ def main():
     os.environ.update(native)
     runs = [("array_sort", tables["array_sort"]["cases"][0]),
             ("prime_by_trial", tables["prime_by_trial"]["cases"][2])]
-    expected = node_traces(compiler, [{"source": tables[p]["source"], "input": c["input"]}
-                                      for p, c in runs])
+    expected = node_traces(compiler, [{"source": tables[p]["source"], "input": c["input"],
+                                       "flags": tables[p]["student_flags"]} for p, c in runs])
     failures = []
     with served(folder) as origin, browser_session() as browser:
         browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})

@@ -83,7 +83,7 @@ bool write_checker(const std::string& folder, const std::string& compiler_dir,
         fs::copy_file(entry.path(), folder + "/compiler/" + entry.path().filename().string(),
                       fs::copy_options::update_existing);
     }
-    for (const char* script : {"compile-worker.js", "wasi-run.js"})
+    for (const char* script : {"compile-worker.js", "wasi-flags.js", "wasi-run.js"})
         write_file(folder + "/" + script, web_asset(script));
     return true;
 }

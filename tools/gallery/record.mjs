@@ -6,8 +6,9 @@
 //
 //   node tools/gallery/record.mjs COMPILER_DIR JOBS.json
 //
-// JOBS.json: [{source: FILE, input: TEXT, json: FILE}, ...]: each trace is
-// written to its json file; the compiler is loaded once for all.
+// JOBS.json: [{source: FILE, input: TEXT, flags: [...], json: FILE}, ...]:
+// flags are a student's version's (the tables' JSON gives them); each trace
+// is written to its json file; the compiler is loaded once for all.
 import fs from "node:fs";
 import path from "node:path";
 import {Worker} from "node:worker_threads";
@@ -71,7 +72,8 @@ export function run(wasm, input, {timeLimitMs = 10000, outputCap = 1 << 20} = {}
 const jobs = JSON.parse(fs.readFileSync(jobsFile, "utf8"));
 for (const job of jobs) {
   const started = performance.now();
-  const trace = await recordTrace(fs.readFileSync(job.source, "utf8"), job.input, {clang, run});
+  const trace = await recordTrace(fs.readFileSync(job.source, "utf8"), job.input,
+                                  {clang, run, flags: job.flags});
   fs.writeFileSync(job.json, JSON.stringify(trace));
   process.stderr.write(`${path.basename(job.source)}: ${trace.error || trace.steps.length + " steps"} ` +
                        `in ${Math.round(performance.now() - started)} ms\n`);

@@ -12,11 +12,7 @@
 // the compiler printed, and the program (wasm32-wasip1) or null when it
 // did not compile.
 import {runClang} from "./compiler/bundle.js";
-
-// What WASI needs beside the flags that check uses too (given with each
-// source): its libc++abi has no exceptions, its default stack is 64 KiB,
-// and %Lf needs the long double printf.
-const WASI_FLAGS = ["-fno-exceptions", "-Wl,-z,stack-size=8388608", "-lc-printscan-long-double"];
+import {WASI_FLAGS} from "./wasi-flags.js";
 
 // Binaryen (the npm package binaryen, copied into binaryen/ of the
 // gallery: 15 MB), loaded when a run first needs it, and kept.

@@ -41,7 +41,8 @@ export function describedSource(source) {
   }};
 }
 
-export const astArguments = (file) => ["clang++", "-std=c++20", "-fsyntax-only", "-w",
+// flags: how a student's version is compiled (the judge's check_settings).
+export const astArguments = (file, flags) => ["clang++", ...flags, "-fsyntax-only", "-w",
   "-Xclang", "-ast-dump=json", "-Xclang", "-ast-dump-filter=" + USER_NAMESPACE + "::", file];
 
 // The dump is one JSON object per declaration, one after another.

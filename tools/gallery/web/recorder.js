@@ -24,6 +24,7 @@
 // struct, a pointer other than to characters) says so.
 import {instrument} from "./recorder-instrument.js";
 import {RUNTIME} from "./recorder-runtime.js";
+import {WASI_FLAGS} from "./wasi-flags.js";
 import {describedSource, astArguments, parseDumps, shiftOffsets} from "./recorder-source.js";
 
 export const MOST_STEPS = 1000;
@@ -75,22 +76,23 @@ export function assemble(events, steps, most = MOST_STEPS) {
 
 export const RUNTIME_FILE = "recorder-runtime.hpp";
 
-// The compile of the instrumented source: as the traced programs are built,
-// unoptimised, with WASI's needs (compile-worker.js).
-export const compileArguments = (file) => ["clang++", "-std=c++20", "-O0", "-w",
-  "-ffp-contract=off", "-fno-finite-loops", "-fno-exceptions", "-Wl,-z,stack-size=8388608",
-  "-lc-printscan-long-double", "-include", RUNTIME_FILE, file, "-o", "program.wasm"];
+// The compile of the instrumented source: with the flags of a student's
+// version (flags: the judge's check_settings), but unoptimised and without
+// warnings, as the traced programs are built, and with WASI's needs.
+export const compileArguments = (file, flags) => ["clang++", ...flags, "-O0", "-w",
+  ...WASI_FLAGS, "-include", RUNTIME_FILE, file, "-o", "program.wasm"];
 
 // Records a run: clang(args, files) gives {code, stdout, stderr, files};
-// run(wasm, input) gives {events: [{fd, text}], status, trap, stopped}.
-export async function recordTrace(source, input, {clang, run, file = "program.cpp"}) {
+// run(wasm, input) gives {events: [{fd, text}], status, trap, stopped};
+// flags are those a student's version is compiled with.
+export async function recordTrace(source, input, {clang, run, flags, file = "program.cpp"}) {
   const described = describedSource(source);
-  const dumped = await clang(astArguments(file), {[file]: described.text});
+  const dumped = await clang(astArguments(file, flags), {[file]: described.text});
   if (dumped.code !== 0) return {error: "the source does not compile", messages: dumped.stderr};
   const dumps = parseDumps(dumped.stdout);
   shiftOffsets(dumps, described.shift);
   const made = instrument(source, dumps);
-  const compiled = await clang(compileArguments(file),
+  const compiled = await clang(compileArguments(file, flags),
                                {[file]: made.text, [RUNTIME_FILE]: RUNTIME});
   if (!compiled.files || !compiled.files["program.wasm"]) {
     return {error: "the recorder could not build this source", messages: compiled.stderr};

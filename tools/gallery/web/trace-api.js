@@ -6,18 +6,17 @@
 // disk, the promise is rejected and says so.
 import {fromBytes, toBytes} from "./bytes.js";
 import {clangCommand} from "./compiler.js";
+import {ask} from "./judgement.js";
 import {recordTrace} from "./recorder.js";
-
-// A run is stopped as the Run panel's is, after 10 s, or after a
-// megabyte of output.
-const TIME_LIMIT_MS = 10000;
-const OUTPUT_CAP = 1 << 20;
 
 export function installTrace(suite, editor) {
   const panel = document.getElementById("check-it");
   if (!panel || !editor) return;
   const file = panel.dataset.file || "program.cpp";
-  function run(wasm, input) {
+  // A run is stopped as the Run panel's is: at its time limit, or past the
+  // output cap (the judge's check_settings, as the flags).
+  const timeLimit = Number(panel.dataset.timeLimitMs);
+  function run(wasm, input, outputCap) {
     return WebAssembly.compile(wasm).then((module) => new Promise((resolve) => {
       const worker = new Worker("wasi-run.js");
       const events = [];
@@ -27,15 +26,15 @@ export function installTrace(suite, editor) {
         worker.terminate();
         resolve(Object.assign({events}, how));
       };
-      const limit = setTimeout(() => end({stopped: `the time limit of ${TIME_LIMIT_MS / 1000} s`}),
-                               TIME_LIMIT_MS);
+      const limit = setTimeout(() => end({stopped: `the time limit of ${timeLimit / 1000} s`}),
+                               timeLimit);
       worker.onmessage = (e) => {
         if (e.data.end) {
           end({status: e.data.status, trap: e.data.trap});
           return;
         }
         events.push({fd: e.data.fd, text: fromBytes(e.data.chunk)});
-        if (e.data.fd !== 3 && (written += e.data.chunk.length) > OUTPUT_CAP) {
+        if (e.data.fd !== 3 && (written += e.data.chunk.length) > outputCap) {
           end({stopped: "the output cap"});
         }
       };
@@ -48,6 +47,8 @@ export function installTrace(suite, editor) {
       return Promise.reject(new Error("recording a run needs the gallery served over HTTP"));
     }
     const source = options.source !== undefined ? options.source : editor.original();
-    return recordTrace(source, input, {clang: clangCommand, run, file});
+    return ask("check_settings", suite.program).then((settings) => recordTrace(source, input, {
+      clang: clangCommand, run: (wasm, given) => run(wasm, given, settings.output_cap),
+      flags: settings.flags, file}));
   };
 }
