@@ -14,8 +14,7 @@ import path from "node:path";
 import {Worker} from "node:worker_threads";
 import {fileURLToPath} from "node:url";
 
-import {fromBytes, toBytes} from "./web/bytes.js";
-import {recordTrace} from "./web/recorder.js";
+import {recordTrace, runInWasi} from "./web/recorder.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [compilerDir, jobsFile] = process.argv.slice(2);
@@ -46,27 +45,16 @@ parentPort.once("message", (data) => globalThis.onmessage({data}));
 require("node:vm").runInThisContext(require("node:fs").readFileSync(${JSON.stringify(path.join(here, "web", "wasi-run.js"))}, "utf8"));
 `;
 
-export function run(wasm, input, {timeLimitMs = 10000, outputCap = 1 << 20} = {}) {
-  return WebAssembly.compile(wasm).then((module) => new Promise((resolve) => {
+// Bounds of the tests' runs, only so that none can hang them (every case
+// they record ends in well under a second, printing a few lines).
+const LIMITS = {timeLimitMs: 60000, outputCap: 16 << 20};
+
+export function run(wasm, input) {
+  return runInWasi((listen) => {
     const worker = new Worker(SHIM, {eval: true});
-    const events = [];
-    let written = 0;
-    const end = (how) => {
-      clearTimeout(limit);
-      worker.terminate();
-      resolve(Object.assign({events}, how));
-    };
-    const limit = setTimeout(() => end({stopped: `the time limit of ${timeLimitMs / 1000} s`}), timeLimitMs);
-    worker.on("message", (m) => {
-      if (m.end) {
-        end({status: m.status, trap: m.trap});
-        return;
-      }
-      events.push({fd: m.fd, text: fromBytes(m.chunk)});
-      if (m.fd !== 3 && (written += m.chunk.length) > outputCap) end({stopped: "the output cap"});
-    });
-    worker.postMessage({module, input: toBytes(input), trace: true});
-  }));
+    worker.on("message", listen);
+    return {post: (message) => worker.postMessage(message), terminate: () => worker.terminate()};
+  }, wasm, input, LIMITS);
 }
 
 const jobs = JSON.parse(fs.readFileSync(jobsFile, "utf8"));

@@ -22,6 +22,7 @@
 // declared without a value until a statement that names it has run (its
 // memory may not be read before). A value the recorder cannot show (a
 // struct, a pointer other than to characters) says so.
+import {fromBytes, toBytes} from "./bytes.js";
 import {instrument} from "./recorder-instrument.js";
 import {RUNTIME} from "./recorder-runtime.js";
 import {WASI_FLAGS} from "./wasi-flags.js";
@@ -81,6 +82,36 @@ export const RUNTIME_FILE = "recorder-runtime.hpp";
 // warnings, as the traced programs are built, and with WASI's needs.
 export const compileArguments = (file, flags) => ["clang++", ...flags, "-O0", "-w",
   ...WASI_FLAGS, "-include", RUNTIME_FILE, file, "-o", "program.wasm"];
+
+// A run of the instrumented program in the page's WASI layer (wasi-run.js,
+// a Worker in the page, a worker thread under Node): startWorker(listen)
+// starts one whose messages listen is told, and gives {post(message),
+// terminate()}. The run is stopped at timeLimitMs, or past outputCap bytes
+// of the program's output. Gives {events: [{fd, text}], status, trap,
+// stopped}: what it wrote, descriptor by descriptor, in order.
+export function runInWasi(startWorker, wasm, input, {timeLimitMs, outputCap}) {
+  return WebAssembly.compile(wasm).then((module) => new Promise((resolve) => {
+    const events = [];
+    let written = 0;
+    let worker = null;
+    const end = (how) => {
+      clearTimeout(limit);
+      worker.terminate();
+      resolve(Object.assign({events}, how));
+    };
+    const limit = setTimeout(() => end({stopped: `the time limit of ${timeLimitMs / 1000} s`}),
+                             timeLimitMs);
+    worker = startWorker((m) => {
+      if (m.end) {
+        end({status: m.status, trap: m.trap});
+        return;
+      }
+      events.push({fd: m.fd, text: fromBytes(m.chunk)});
+      if (m.fd !== 3 && (written += m.chunk.length) > outputCap) end({stopped: "the output cap"});
+    });
+    worker.post({module, input: toBytes(input), trace: true});
+  }));
+}
 
 // Records a run: clang(args, files) gives {code, stdout, stderr, files};
 // run(wasm, input) gives {events: [{fd, text}], status, trap, stopped};

@@ -4,10 +4,9 @@
 // (compiler.js, shared with Check and Run) and WASI layer (wasi-run.js). Like Check,
 // it needs the gallery served over HTTP (a module Worker); opened from
 // disk, the promise is rejected and says so.
-import {fromBytes, toBytes} from "./bytes.js";
 import {clangCommand} from "./compiler.js";
 import {ask} from "./judgement.js";
-import {recordTrace} from "./recorder.js";
+import {recordTrace, runInWasi} from "./recorder.js";
 
 export function installTrace(suite, editor) {
   const panel = document.getElementById("check-it");
@@ -16,31 +15,12 @@ export function installTrace(suite, editor) {
   // A run is stopped as the Run panel's is: at its time limit, or past the
   // output cap (the judge's check_settings, as the flags).
   const timeLimit = Number(panel.dataset.timeLimitMs);
-  function run(wasm, input, outputCap) {
-    return WebAssembly.compile(wasm).then((module) => new Promise((resolve) => {
-      const worker = new Worker("wasi-run.js");
-      const events = [];
-      let written = 0;
-      const end = (how) => {
-        clearTimeout(limit);
-        worker.terminate();
-        resolve(Object.assign({events}, how));
-      };
-      const limit = setTimeout(() => end({stopped: `the time limit of ${timeLimit / 1000} s`}),
-                               timeLimit);
-      worker.onmessage = (e) => {
-        if (e.data.end) {
-          end({status: e.data.status, trap: e.data.trap});
-          return;
-        }
-        events.push({fd: e.data.fd, text: fromBytes(e.data.chunk)});
-        if (e.data.fd !== 3 && (written += e.data.chunk.length) > outputCap) {
-          end({stopped: "the output cap"});
-        }
-      };
-      worker.postMessage({module, input: toBytes(input), trace: true});
-    }));
-  }
+  // The page's WASI layer, a Worker of its own for each run.
+  const startWorker = (listen) => {
+    const worker = new Worker("wasi-run.js");
+    worker.onmessage = (e) => listen(e.data);
+    return {post: (message) => worker.postMessage(message), terminate: () => worker.terminate()};
+  };
 
   suite.trace = (input, options = {}) => {
     if (location.protocol === "file:") {
@@ -48,7 +28,9 @@ export function installTrace(suite, editor) {
     }
     const source = options.source !== undefined ? options.source : editor.original();
     return ask("check_settings", suite.program).then((settings) => recordTrace(source, input, {
-      clang: clangCommand, run: (wasm, given) => run(wasm, given, settings.output_cap),
+      clang: clangCommand,
+      run: (wasm, given) => runInWasi(startWorker, wasm, given,
+                                      {timeLimitMs: timeLimit, outputCap: settings.output_cap}),
       flags: settings.flags, file}));
   };
 }
