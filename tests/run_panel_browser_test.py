@@ -11,8 +11,8 @@ disk (file://) in headless Chromium:
     failure;
   - the same cases at the prompt, through window.suite.start: before any
     input, read() gives exactly the prompt (what the program prints
-    before it reads); after the case's input and its end, the run gives
-    the table's bytes and status;
+    before it reads); after the case's input and its end, read() gives
+    the rest of the output and the run the table's bytes and status;
   - the Run button starts the program in the panel's terminal; the
     sample's input, handed on line by line at Enter while the program
     waits (and a last line without a line end by Ctrl-D), gives the run as
@@ -50,7 +50,7 @@ const session = suite.start();
 session.read().then((prompt) => {
   session.write(input);
   session.end();
-  return session.done.then((run) => done({prompt, ...run}));
+  return session.read().then((rest) => session.done.then((run) => done({prompt, rest, ...run})));
 }).catch((e) => done(String(e)));
 """
 
@@ -142,6 +142,10 @@ def check_runs(browser, folder, table):
             failures.append(f"{where}: the run gave {run['stdout']!r} with status "
                             f"{run['status']}, the table expects {case['output']!r} with "
                             f"status {case['status']}")
+        # A read gives what was printed since the read before it.
+        if run["prompt"] + run["rest"] != run["stdout"]:
+            failures.append(f"{where}: after the input read() gave {run['rest']!r}, "
+                            f"not what followed the prompt in {run['stdout']!r}")
     sample = table["cases"][0]
     shown = browser.execute_async(PRESS_RUN, sample["input"])
     transcript = sample["transcript"]
