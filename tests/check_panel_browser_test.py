@@ -261,6 +261,9 @@ def check_button(browser, origin, check, fixtures_dir):
                 {n: s for n, (s, _) in tests.items()}:
             failures.append(f"{name}: the report's rows {shown['rows']}, results.json "
                             f"{expected}, check {tests}")
+        # A failure is open at once, but for those grouped under one alike.
+        if shown["closed"]:
+            failures.append(f"{name}: failing rows shown closed: {shown['closed']}")
     return failures
 
 

@@ -21,6 +21,7 @@
 #include "cases.hpp"
 #include "named_rows.hpp"
 #include "run_check.hpp"
+#include "sandbox.hpp"
 #include "suite.hpp"
 #include "visible_text.hpp"
 
@@ -44,6 +45,12 @@ std::string read_file(const std::string& path)
 std::string fixture(const char* file)
 {
     return std::string(FIXTURES_DIR) + "/" + file;
+}
+
+// A version of grade's hostile class (tests/grade_fixtures/class).
+std::string hostile(const char* file)
+{
+    return std::string(FIXTURES_DIR) + "/../grade_fixtures/class/" + file;
 }
 
 const char* const kept_output = "\n  input: (none)\n  the output is as expected\n";
@@ -188,6 +195,12 @@ const Version versions[] = {
      {"\nPASS n_int_max\n", "\nPASS n_2147483646\n", "\n14 passed, 0 failed\n"}},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
      {"is neither a C nor a C++ source file"}},
+    // A run stopped by a limit of the sandbox is named by the limit (on
+    // greeting: one case, one run); and the report says what protected it.
+    {{"file_size_limit_named"}, "greeting", hostile("large_file.c"), {no_sanitize}, 1,
+     {"\nsandbox: ", "\nFAIL greeting: wrote more than 16 MB to a file\n"}},
+    {{"memory_limit_named"}, "greeting", hostile("allocates.cpp"), {no_sanitize}, 1,
+     {"\nFAIL greeting: used more memory than the limit of 256 MB\n"}},
 };
 // clang-format on
 
@@ -335,6 +348,18 @@ INSTANTIATE_TEST_SUITE_P(Versions, CheckReport, testing::ValuesIn(reports), rows
 
 // The JSON results: exercism's shape (version 2), plus what a course
 // platform needs to show each case.
+// A use of the network is named where the sandbox can tell it (bubblewrap
+// with its filter); elsewhere the network is not the sandbox's to close.
+TEST(Check, NamesAUseOfTheNetwork)
+{
+    if (!sandbox_tells_network())
+        GTEST_SKIP() << sandbox_protection();
+    RunResult run = run_check({no_sanitize, "greeting", hostile("network.c")});
+    EXPECT_TRUE(run.exited() && run.status == 1) << describe_end(run) << run.out << run.err;
+    EXPECT_NE(run.out.find("\nFAIL greeting: tried to use the network\n"), std::string::npos)
+        << run.out;
+}
+
 TEST(Check, WritesJsonResults)
 {
     std::string path = testing::TempDir() + "check_results.json";

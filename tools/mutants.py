@@ -168,12 +168,24 @@ MUTANTS = [
      "wasm", False),
     # The student's own version at the prompt, and the page's recorder.
     ("own_version_reads_do_not_wait", "tools/gallery/web/compile-worker.js",
-     'binaryen.setPassArgument("asyncify-imports", "wasi_snapshot_preview1.fd_read");',
-     'binaryen.setPassArgument("asyncify-imports", "wasi_snapshot_preview1.fd_write");', "wasm", False),
+     'module.runPasses(["asyncify"]);', "module.runPasses([]);", "wasm", False),
     ("recorded_double_with_15_digits", "tools/gallery/web/recorder-runtime.js",
      '"%.17g", v', '"%.15g", v', "wasm", False),
     ("recorder_keeps_100_steps", "tools/gallery/web/recorder.js",
      "export const MOST_STEPS = 1000;", "export const MOST_STEPS = 100;", "wasm", False),
+    # The sandbox and grade: a limit named, the network closed, the whole
+    # group ended, grade's status and its pages.
+    ("file_size_limit_unnamed", "harness/sandbox.cpp", "if (run.signal == SIGXFSZ)",
+     "if (run.signal == SIGXFSZ && false)", "quick", False),
+    ("network_use_unnamed", "harness/sandbox.cpp",
+     "if (run.signal == SIGSYS && !isolation().network_filter.empty())",
+     "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
+    ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
+     "options.end_whole_group = false;", "quick", False),
+    ("grade_exits_0_on_failure", "tools/grade/grade.cpp", "return all_passed ? 0 : 1;", "return 0;",
+     "quick", False),
+    ("student_name_not_escaped", "tools/grade/templates/student.html", "<h1>{{name}}:",
+     "<h1>{{{name}}}:", "quick", False),
     # Equivalent while every reader's sample, its first case, gives it input.
     ("reads_input_from_the_first_case", "harness/cases.cpp",
      "return std::any_of(table.cases.begin(), table.cases.end(),",
