@@ -299,6 +299,27 @@ void expect_escaped(const fs::path& page)
         EXPECT_EQ(html.find(tag), std::string::npos) << page << " holds " << tag;
 }
 
+// The markup-named version alone, graded in the everyday run: nothing of
+// its name, its source or its output reaches a page as markup.
+TEST(Grade, EscapesWhatAStudentWrote)
+{
+    Folder folder;
+    fs::path class_folder = class_of(folder.path, {"<img src=x onerror=alert(1)>.c"});
+    fs::path out = folder.path / "out";
+    RunResult run = run_grade(
+        {"--no-sanitize", "--out", out.string(), "prime_by_trial", class_folder.string()});
+    ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << run.out << run.err;
+    std::string index = read_file(out / "index.html");
+    EXPECT_NE(index.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << index;
+    expect_escaped(out / "index.html");
+    fs::path page = out / "students" / "1-_img_src_x_onerror_alert_1__.html";
+    expect_escaped(page);
+    std::string html = read_file(page);
+    EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("&lt;/script&gt;&lt;script&gt;alert(document.cookie)"), std::string::npos)
+        << html;
+}
+
 // The fixture class, graded once as a teacher grades it: copied into a
 // folder of the test's own, with a canary file beside the class folder
 // and beside the sandbox's working folders (TMPDIR), which no version may

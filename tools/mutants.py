@@ -182,7 +182,7 @@ MUTANTS = [
      "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
     ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
      "options.end_whole_group = false;", "quick", False),
-    ("grade_exits_0_on_failure", "tools/grade/grade.cpp", "return all_passed ? 0 : 1;", "return 0;",
+    ("grade_exits_0_on_failure", "tools/grade/grade.cpp", "return all_passed ? 0 : 1;", "return all_passed ? 0 : 0;",
      "quick", False),
     ("student_name_not_escaped", "tools/grade/templates/student.html", "<h1>{{name}}:",
      "<h1>{{{name}}}:", "quick", False),
