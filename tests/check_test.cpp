@@ -191,7 +191,7 @@ const Version versions[] = {
      {"--slow", no_sanitize}, 0, {"\nPASS n_int_max\n", "\nPASS n_2147483646\n",
      "\n14 passed, 0 failed\n"}, "left out"},
     {{"slow_case_keeps_its_longer_limit"}, "prime_by_divisors",
-     fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "0.5", no_sanitize}, 0,
+     fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "1", no_sanitize}, 0,
      {"\nPASS n_int_max\n", "\nPASS n_2147483646\n", "\n14 passed, 0 failed\n"}},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
      {"is neither a C nor a C++ source file"}},
@@ -468,7 +468,9 @@ TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
 }
 
 // A slow case keeps the limit it needs when --timeout is shorter: the
-// suite's own prime_by_divisors loops 2^31 times in about 4 s.
+// suite's own prime_by_divisors loops 2^31 times in about 4 s. The quick
+// cases, all at once, each started in the sandbox while the slow ones keep
+// the cores busy, are given a second.
 TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
 {
     const ProgramSource* source = nullptr;
@@ -478,7 +480,7 @@ TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
     }
     ASSERT_NE(source, nullptr);
     RunResult run =
-        run_check({"--slow", "--timeout", "0.5", no_sanitize, "prime_by_divisors", source->path()});
+        run_check({"--slow", "--timeout", "1", no_sanitize, "prime_by_divisors", source->path()});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find("\nPASS n_int_max\n"), std::string::npos) << run.out;
 }
