@@ -381,6 +381,8 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
 {
     const Clock::time_point never = Clock::time_point::max();
     Clock::time_point close_input_at = never;
+    const bool counting = options.end_whole_group && options.most_processes > 0;
+    Clock::time_point count_at = counting ? Clock::now() + milliseconds(50) : never;
     for (;;) {
         if (child.reap(WNOHANG)) {
             run.ended_with_input_open = child.to_input && options.hold_input_open.count() > 0;
@@ -389,6 +391,14 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         Clock::time_point now = Clock::now();
         if (now >= deadline)
             return false;
+        if (now >= count_at) {
+            run.group_processes = processes_in_group(child.pid);
+            if (run.group_processes > options.most_processes) {
+                run.too_many_processes = true;
+                return false;
+            }
+            count_at = now + milliseconds(100);
+        }
         if (child.to_input && input.empty() && close_input_at == never)
             close_input_at = now + options.hold_input_open;
         if (child.to_input && now >= close_input_at) {
@@ -401,6 +411,8 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
                              milliseconds(child.ended ? 1000 : 5));
         if (close_input_at != never)
             wait = std::min(wait, std::chrono::ceil<milliseconds>(close_input_at - now));
+        if (count_at != never)
+            wait = std::min(wait, std::chrono::ceil<milliseconds>(count_at - now));
         serve_streams(child, input, wait, run);
         if (run.out.size() > options.output_cap || run.err.size() > options.output_cap) {
             run.output_cut = true;
@@ -427,18 +439,18 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     RunResult run;
     run.timeout = options.timeout;
     if (!exchange(child, input, options, start_time + options.timeout, run)) {
-        if (options.end_whole_group)
+        if (options.end_whole_group && !run.too_many_processes)
             run.group_processes = processes_in_group(child.pid);
         child.kill_group();
         if (options.end_whole_group)
             wait_until_group_ends(child.pid);
-        run.timed_out = !run.output_cut;
+        run.timed_out = !run.output_cut && !run.too_many_processes;
     } else if (WIFSIGNALED(child.wait_status)) {
         run.signal = WTERMSIG(child.wait_status);
     } else {
         run.status = WEXITSTATUS(child.wait_status);
     }
-    if (options.end_whole_group && !run.timed_out && !run.output_cut) {
+    if (options.end_whole_group && !run.timed_out && !run.output_cut && !run.too_many_processes) {
         // The group's number is not given to another while a process is
         // left in it; an empty group is not killed.
         int left = processes_in_group(child.pid);

@@ -45,6 +45,10 @@ struct RunOptions {
     // killed when it ends too, not only when it is stopped; the processes
     // of the group are counted first (RunResult::group_processes).
     bool end_whole_group = false;
+    // With end_whole_group: a run whose group holds more processes than
+    // this is stopped at once (RunResult::too_many_processes). The group
+    // is counted after 50 ms of running, then every 100 ms; 0: never.
+    int most_processes = 0;
     // Files the command is given open for reading, as its descriptors 3,
     // 4, ... in order, opened with the runner's rights.
     std::vector<std::string> given_files;

@@ -40,6 +40,8 @@ std::string describe_end(const RunResult& run)
     }
     if (run.output_cut)
         return "killed after writing more than the cap on output";
+    if (run.too_many_processes)
+        return "killed with " + std::to_string(run.group_processes) + " processes running";
     if (run.signal != 0)
         return "killed by signal " + std::to_string(run.signal) + " (" +
                signal_in_words(run.signal) + ")";

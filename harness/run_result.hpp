@@ -14,6 +14,7 @@ struct RunResult {
     int signal = 0;   // the signal that ended it, or 0
     bool timed_out = false;
     bool output_cut = false;             // killed for writing more than the cap
+    bool too_many_processes = false;     // killed for holding more processes than allowed
     bool ended_with_input_open = false;  // ended while the input was held open
     bool input_ended = false;            // all the input was given, and then its end
     double seconds = 0;                  // wall-clock time of the run
@@ -27,7 +28,10 @@ struct RunResult {
     // 16 MB to a file"), or empty (sandbox.hpp).
     std::string limit_met;
 
-    [[nodiscard]] bool exited() const { return signal == 0 && !timed_out && !output_cut; }
+    [[nodiscard]] bool exited() const
+    {
+        return signal == 0 && !timed_out && !output_cut && !too_many_processes;
+    }
 };
 
 // The name of a signal in words, e.g. "segmentation fault" for SIGSEGV.

@@ -216,9 +216,13 @@ std::string limit_met(const RunResult& run, const Limits& limits)
             return "used more memory than the limit of " + std::to_string(limits.memory_megabytes) +
                    " MB";
     }
-    // A program of a course starts no process; one that had started half
-    // of those allowed was trying to start more.
-    if (run.group_processes > limits.processes / 2)
+    // A program of a course starts no process; one seen with half of
+    // those allowed is trying to start more, and is stopped then (a fork
+    // bomb never ends, and would keep the cores from the other runs until
+    // its time limit). A run that ended by itself is judged by what it
+    // printed: the processes it left end with it, and under bubblewrap
+    // they may be gone before they could be counted.
+    if (run.too_many_processes || (run.timed_out && run.group_processes > limits.processes / 2))
         return "tried to start too many processes";
     return {};
 }
@@ -258,6 +262,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
                         RunOptions options, const Limits& limits)
 {
     options.end_whole_group = true;
+    options.most_processes = limits.processes / 2;
     std::vector<std::string> command;
     std::optional<PrivateFolder> folder;
     std::vector<std::string> program = argv;

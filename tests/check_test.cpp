@@ -201,8 +201,9 @@ const Version versions[] = {
      {"\nsandbox: ", "\nFAIL greeting: wrote more than 16 MB to a file\n"}},
     {{"memory_limit_named"}, "greeting", hostile("allocates.cpp"), {no_sanitize}, 1,
      {"\nFAIL greeting: used more memory than the limit of 256 MB\n"}},
-    {{"process_limit_named"}, "greeting", fixture("starts_processes_greeting.c"), {no_sanitize}, 1,
-     {"\nFAIL greeting: tried to start too many processes\n"}},
+    {{"process_limit_named"}, "greeting", fixture("starts_processes_greeting.c"),
+     {"--timeout", "1", no_sanitize}, 1,
+     {"\nFAIL greeting: tried to start too many processes\n", "\n  ended: killed with "}},
 };
 // clang-format on
 

@@ -72,4 +72,49 @@ TEST_P(ProcessLimit, EndsTheRunAsSaid)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessLimit, testing::ValuesIn(limits), rows::name_of<Limit>);
 
+// A run whose process group holds more processes than the most allowed is
+// stopped, the whole group with it, once it has been counted; one that
+// keeps under it ends by itself.
+struct Group : rows::Named {
+    std::string script;  // run by sh -c
+    int most_processes;
+    bool stopped;
+};
+
+// clang-format off
+const Group groups[] = {
+    {{"more_than_the_most_stopped"}, "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do sleep 5 & done; wait",
+     4, true},
+    {{"the_most_is_allowed"}, "sleep 0.3 & sleep 0.3 & wait; echo done", 4, false},
+    {{"no_most_never_stopped"}, "for i in 1 2 3 4 5 6; do sleep 0.3 & done; wait; echo done", 0,
+     false},
+};
+// clang-format on
+
+class ProcessGroup : public testing::TestWithParam<Group> {};
+
+TEST_P(ProcessGroup, IsStoppedOnlyBeyondTheMost)
+{
+    const Group& row = GetParam();
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    options.end_whole_group = true;
+    options.most_processes = row.most_processes;
+    RunResult run = run_command({"sh", "-c", row.script}, "", options);
+    EXPECT_EQ(run.too_many_processes, row.stopped);
+    EXPECT_FALSE(run.timed_out);
+    if (row.stopped) {
+        EXPECT_FALSE(run.exited());
+        EXPECT_GT(run.group_processes, row.most_processes);
+        EXPECT_EQ(describe_end(run),
+                  "killed with " + std::to_string(run.group_processes) + " processes running");
+        EXPECT_LT(run.seconds, 2.0) << "stopped when counted, not at the time limit";
+    } else {
+        EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run);
+        EXPECT_EQ(run.out, "done\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProcessGroup, testing::ValuesIn(groups), rows::name_of<Group>);
+
 }  // namespace

@@ -1,5 +1,5 @@
 /* greeting that starts processes until it may start no more, each of them
-   waiting, then greets: a fork bomb that keeps no core busy. */
+   waiting, and waits too: a fork bomb that keeps no core busy. */
 #include <stdio.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -10,11 +10,10 @@ int main(void)
         pid_t child = fork();
         if (child < 0)
             break;
-        if (child == 0) {
-            sleep(60);
-            return 0;
-        }
+        if (child == 0)
+            break;
     }
+    sleep(60);
     printf("Dobar dan.\n");
     return 0;
 }
