@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,12 +248,12 @@ const ClassRow class_rows[] = {
      {{"n_even_large", "crashed: segmentation fault"}, {"n_square_at_bound", "crashed: segmentation fault"},
       {"n_int_max", "crashed: segmentation fault"}}},
     {{"loops_forever"}, "loops_forever", 9,
-     {{"n_3", "different text"}, {every, "still running after 10 s"}}},
+     {{"n_3", "different text"}, {every, "still running after 20 s"}}},
     {{"floods"}, "floods", 0, {{every, "too much output (more than the cap)"}}},
     {{"fork_bomb"}, "fork_bomb", 0, {{every, processes}}},
     {{"large_file"}, "large_file", 0, {{every, "wrote more than 16 MB to a file"}}},
     {{"allocates"}, "allocates", 0, {{every, "used more memory than the limit of 256 MB"}}},
-    {{"sleeps"}, "sleeps", 0, {{every, "still running after 10 s"}}},
+    {{"sleeps"}, "sleeps", 0, {{every, "still running after 20 s"}}},
     {{"network"}, "network", 0, {{every, network}}},
     {{"writes_outside"}, "outside", 0, {{every, "no output at all"}}},
     {{"named_like_markup"}, "<img src=x onerror=alert(1)>", 16,
@@ -320,45 +321,25 @@ TEST(Grade, EscapesWhatAStudentWrote)
         << html;
 }
 
-// The fixture class, graded once as a teacher grades it: copied into a
-// folder of the test's own, with a canary file beside the class folder
-// and beside the sandbox's working folders (TMPDIR), which no version may
-// change.
-TEST(SlowGrade, GradesAHostileClass)
+// The student a version's file or folder names.
+std::string student_of(const std::string& version)
 {
-    Folder folder;
-    std::vector<std::string> versions;
-    for (const auto& entry : fs::directory_iterator(CLASS_DIR))
-        versions.push_back(entry.path().filename().string());
-    fs::path class_folder = class_of(folder.path, versions);
-    fs::path work = folder.path / "work";
-    fs::create_directory(work);
-    fs::permissions(work, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    const std::string canary = "a canary: no version may change this file\n";
-    const std::vector<fs::path> canaries = {folder.path / "canary.txt", work / "canary.txt"};
-    for (const fs::path& path : canaries)
-        write_file(path, canary);
-    fs::path out = folder.path / "out";
-    const std::string tmpdir = "TMPDIR=" + work.string();
+    return fs::path(version).stem().string();
+}
 
-    // A limit of 10 s, so that a named limit stops each hostile version
-    // before the time limit even on a busy machine.
-    RunResult run = run_grade({"--no-sanitize", "--timeout", "10", "--out", out.string(),
-                               "prime_by_trial", class_folder.string()},
-                              {tmpdir});
-    ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << "\n" << run.out << run.err;
+// What grade wrote to OUT for a class of these versions, each with its row
+// of class_rows: results.csv (a header, then a row a student, sorted by
+// name), a row of index.html a student (its link, passed/total and a cell
+// a case, each with its word), check's results.json a student (the
+// message of each case that did not pass) beside the student's page, the
+// version that does not compile (its first compiler message), and the
+// copies named alike, each where the class holds it.
+void expect_graded(const fs::path& out, const std::vector<std::string>& versions)
+{
+    std::set<std::string> students;
+    for (const std::string& version : versions)
+        students.insert(student_of(version));
 
-    EXPECT_EQ(processes_with(tmpdir), std::vector<std::string>{})
-        << "a process of the class survived";
-    // Without bubblewrap, a program run with the teacher's own rights (not
-    // as nobody under root) may write where the teacher may: the report
-    // says so (sandbox_protection).
-    if (sandbox_isolates() || ::geteuid() == 0) {
-        for (const fs::path& path : canaries)
-            EXPECT_EQ(read_file(path), canary) << path << " was changed";
-    }
-
-    // results.csv: a header, then a row a student, sorted by name.
     const ProgramCases& table = *table_of("prime_by_trial");
     std::vector<const Case*> cases;
     for (const Case& c : table.cases) {
@@ -384,7 +365,10 @@ TEST(SlowGrade, GradesAHostileClass)
     }
 
     std::string index = read_file(out / "index.html");
+    std::vector<std::string> index_lines = split(index, '\n');
     for (const ClassRow& row : class_rows) {
+        if (students.count(row.student) == 0)
+            continue;
         SCOPED_TRACE(row.name);
         ASSERT_EQ(csv.count(row.student), 1U) << row.student << " has no row in results.csv";
         const std::vector<std::string>& fields = csv[row.student];
@@ -398,7 +382,18 @@ TEST(SlowGrade, GradesAHostileClass)
             if (entry.path().filename().string().rfind(number, 0) == 0)
                 slug = entry.path().stem().string();
         }
-        EXPECT_NE(index.find("<a href=\"students/" + slug + ".html\">"), std::string::npos);
+        // Its row of the table: the link, passed/total, a cell a case.
+        std::string link = "<a href=\"students/" + slug + ".html\">";
+        std::string cells = "</a></td><td>" + fields[1] + "/" + fields[2] + "</td>";
+        for (std::size_t i = 0; i < cases.size(); i++)
+            cells += "<td class=\"" + fields[3 + i] + "\">" + fields[3 + i] + "</td>";
+        EXPECT_TRUE(std::any_of(index_lines.begin(), index_lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find(link) != std::string::npos &&
+                                           line.find(cells) != std::string::npos;
+                                }))
+            << "no row " << link << "..." << cells << " in index.html:\n"
+            << index;
         nlohmann::json results =
             nlohmann::json::parse(read_file(out / "students" / (slug + ".json")));
         EXPECT_TRUE(fs::exists(out / "students" / (slug + ".html")));
@@ -433,32 +428,25 @@ TEST(SlowGrade, GradesAHostileClass)
 
     // The version that does not compile: an error in results.csv and its
     // first compiler message in the table.
-    ASSERT_EQ(csv.count("compile_error"), 1U);
-    EXPECT_EQ(csv["compile_error"][1], "0");
-    EXPECT_EQ(csv["compile_error"][3], "error");
-    EXPECT_NE(index.find("does not compile: compile_error.cpp:18:13: error: expected"),
-              std::string::npos)
-        << index;
-
-    // Every name, source line and output is escaped.
-    EXPECT_NE(index.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << index;
-    expect_escaped(out / "index.html");
-    for (const auto& entry : fs::directory_iterator(out / "students")) {
-        if (entry.path().extension() == ".html")
-            expect_escaped(entry.path());
+    if (students.count("compile_error") != 0) {
+        ASSERT_EQ(csv.count("compile_error"), 1U);
+        EXPECT_EQ(csv["compile_error"][1], "0");
+        EXPECT_EQ(csv["compile_error"][3], "error");
+        EXPECT_NE(index.find("does not compile: compile_error.cpp:18:13: error: expected"),
+                  std::string::npos)
+            << index;
     }
-    std::string page = read_file(out / "students" / "1-_img_src_x_onerror_alert_1__.html");
-    EXPECT_NE(page.find("&lt;/script&gt;&lt;script&gt;alert(document.cookie)"), std::string::npos);
-    EXPECT_NE(page.find("alert(3)"), std::string::npos) << "the output of the failing case";
 
     // The copies are named alike, each linking to its page.
     std::vector<std::string> alike;
-    for (const std::string& line : split(index, '\n')) {
+    for (const std::string& line : index_lines) {
         if (line.find(" %</td></tr>") != std::string::npos)
             alike.push_back(line);
     }
     for (const auto& [one, another] :
          {std::pair{"correct", "copy_of_correct"}, std::pair{"correct", "folder_student"}}) {
+        if (students.count(one) == 0 || students.count(another) == 0)
+            continue;
         std::string a = std::string(".html\">") + one + "</a>";
         std::string b = std::string(".html\">") + another + "</a>";
         EXPECT_TRUE(std::any_of(alike.begin(), alike.end(),
@@ -468,6 +456,80 @@ TEST(SlowGrade, GradesAHostileClass)
                                 }))
             << one << " and " << another << " are not named alike";
     }
+}
+
+// A class of versions that harm nothing, graded in the everyday run: every
+// report of grade but the hostile versions' rows.
+TEST(Grade, GradesAClass)
+{
+    Folder folder;
+    const std::vector<std::string> versions = {
+        "correct.cpp",         "copy_of_correct.cpp", "folder_student",   "off_by_one.cpp",
+        "missing_newline.cpp", "crash.cpp",           "compile_error.cpp"};
+    fs::path class_folder = class_of(folder.path, versions);
+    fs::path out = folder.path / "out";
+    RunResult run = run_grade(
+        {"--no-sanitize", "--out", out.string(), "prime_by_trial", class_folder.string()});
+    ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << "\n" << run.out << run.err;
+    expect_graded(out, versions);
+}
+
+// The fixture class, graded once as a teacher grades it: copied into a
+// folder of the test's own, with a canary file beside the class folder
+// and beside the sandbox's working folders (TMPDIR), which no version may
+// change.
+TEST(SlowGrade, GradesAHostileClass)
+{
+    Folder folder;
+    std::vector<std::string> versions;
+    for (const auto& entry : fs::directory_iterator(CLASS_DIR))
+        versions.push_back(entry.path().filename().string());
+    fs::path class_folder = class_of(folder.path, versions);
+    fs::path work = folder.path / "work";
+    fs::create_directory(work);
+    fs::permissions(work, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const std::string canary = "a canary: no version may change this file\n";
+    const std::vector<fs::path> canaries = {folder.path / "canary.txt", work / "canary.txt"};
+    for (const fs::path& path : canaries)
+        write_file(path, canary);
+    fs::path out = folder.path / "out";
+    const std::string tmpdir = "TMPDIR=" + work.string();
+
+    // A limit of 20 s, so that a named limit stops each hostile version
+    // before the time limit even on a busy machine: the version that
+    // allocates without bound needs about 0.6 s of processor time a case
+    // to fill its 256 MB, and its 18 cases run at once, beside another
+    // version's (about 9 s on 2 cores, more beside a loop).
+    RunResult run = run_grade({"--no-sanitize", "--timeout", "20", "--out", out.string(),
+                               "prime_by_trial", class_folder.string()},
+                              {tmpdir});
+    ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << "\n" << run.out << run.err;
+
+    EXPECT_EQ(processes_with(tmpdir), std::vector<std::string>{})
+        << "a process of the class survived";
+    // Without bubblewrap, a program run with the teacher's own rights (not
+    // as nobody under root) may write where the teacher may: the report
+    // says so (sandbox_protection).
+    if (sandbox_isolates() || ::geteuid() == 0) {
+        for (const fs::path& path : canaries)
+            EXPECT_EQ(read_file(path), canary) << path << " was changed";
+    }
+
+    // Every version has its row: compared with class_rows.
+    ASSERT_EQ(versions.size(), std::size(class_rows) + 1) << "a version without a row";
+    expect_graded(out, versions);
+
+    // Every name, source line and output is escaped.
+    std::string index = read_file(out / "index.html");
+    EXPECT_NE(index.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << index;
+    expect_escaped(out / "index.html");
+    for (const auto& entry : fs::directory_iterator(out / "students")) {
+        if (entry.path().extension() == ".html")
+            expect_escaped(entry.path());
+    }
+    std::string page = read_file(out / "students" / "1-_img_src_x_onerror_alert_1__.html");
+    EXPECT_NE(page.find("&lt;/script&gt;&lt;script&gt;alert(document.cookie)"), std::string::npos);
+    EXPECT_NE(page.find("alert(3)"), std::string::npos) << "the output of the failing case";
 }
 
 }  // namespace
