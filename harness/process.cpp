@@ -382,7 +382,11 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
     const Clock::time_point never = Clock::time_point::max();
     Clock::time_point close_input_at = never;
     const bool counting = options.end_whole_group && options.most_processes > 0;
+    // A fork bomb fills its limit in a few milliseconds; a counting costs a
+    // look at every process of the machine, so a long run is counted less
+    // and less often.
     Clock::time_point count_at = counting ? Clock::now() + milliseconds(50) : never;
+    milliseconds count_every(100);
     for (;;) {
         if (child.reap(WNOHANG)) {
             run.ended_with_input_open = child.to_input && options.hold_input_open.count() > 0;
@@ -397,7 +401,8 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
                 run.too_many_processes = true;
                 return false;
             }
-            count_at = now + milliseconds(100);
+            count_at = now + count_every;
+            count_every = std::min(2 * count_every, milliseconds(1000));
         }
         if (child.to_input && input.empty() && close_input_at == never)
             close_input_at = now + options.hold_input_open;
@@ -473,12 +478,12 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     return run;
 }
 
-void kill_running_commands()
+void kill_running_commands(int signal)
 {
     std::lock_guard<std::mutex> lock(running_lock);
     stopping = true;
     for (pid_t pid : running) {
-        ::kill(-pid, SIGKILL);
+        ::kill(-pid, signal);
         ::waitpid(pid, &ended_on_stop[pid], 0);
     }
     for (pid_t pid : running)

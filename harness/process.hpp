@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,7 +48,8 @@ struct RunOptions {
     bool end_whole_group = false;
     // With end_whole_group: a run whose group holds more processes than
     // this is stopped at once (RunResult::too_many_processes). The group
-    // is counted after 50 ms of running, then every 100 ms; 0: never.
+    // is counted after 50 ms of running, then after 100 ms, 200 ms, ...,
+    // at most a second apart; 0: never.
     int most_processes = 0;
     // Files the command is given open for reading, as its descriptors 3,
     // 4, ... in order, opened with the runner's rights.
@@ -61,10 +63,12 @@ struct RunOptions {
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options = {});
 
-// Kills every command that is running now, each with its process group,
-// waits until they have ended, and refuses to start any more: for a
-// program that is being stopped itself (Ctrl-C).
-void kill_running_commands();
+// Sends every command that is running now the signal (SIGKILL unless
+// told), each with its process group, waits until they have ended, and
+// refuses to start any more: for a program that is being stopped itself
+// (Ctrl-C). A command that is a tool of its own may be given a signal it
+// handles, to end what it started and clean up.
+void kill_running_commands(int signal = SIGKILL);
 
 // Whether kill_running_commands has been called: the runs that ended
 // since may have been cut short by it.

@@ -277,6 +277,10 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         std::vector<std::string> limited = limit_words(limits, options.timeout, limits.processes);
         command.insert(command.end(), limited.begin(), limited.end());
     } else {
+        // A runner being stopped starts nothing: a folder made now might
+        // outlive it.
+        if (commands_stopped())
+            throw std::runtime_error("not starting " + argv.at(0) + ": the runner is stopping");
         folder.emplace();
         options.working_directory = folder->path;
         command = as_nobody_when_root();

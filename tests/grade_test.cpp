@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -472,6 +474,50 @@ TEST(Grade, GradesAClass)
         {"--no-sanitize", "--out", out.string(), "prime_by_trial", class_folder.string()});
     ASSERT_TRUE(run.exited() && run.status == 1) << describe_end(run) << "\n" << run.out << run.err;
     expect_graded(out, versions);
+}
+
+// grade stopped while its check runs a version (SIGTERM here; Ctrl-C at a
+// terminal is SIGINT, handled alike): the check ends its runs and removes
+// its folder, and grade ends with 128 + the signal, leaving no process of
+// the class and nothing in the temporary folder.
+TEST(Grade, StoppedLeavesNothingRunning)
+{
+    Folder folder;
+    fs::path class_folder = class_of(folder.path, {"sleeps.c"});
+    fs::path work = folder.path / "work";
+    fs::create_directory(work);
+    fs::permissions(work, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const std::string tmpdir = "TMPDIR=" + work.string();
+    RunResult run;
+    std::thread grading([&] {
+        run = run_grade({"--no-sanitize", "--timeout", "20", "--out",
+                         (folder.path / "out").string(), "prime_by_trial", class_folder.string()},
+                        {tmpdir});
+    });
+    // Until the version that sleeps is running (grade, check and its runs).
+    pid_t grade = 0;
+    for (int i = 0; i < 200 && grade == 0; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::vector<std::string> running = processes_with(tmpdir);
+        bool sleeping = std::any_of(running.begin(), running.end(), [](const std::string& p) {
+            return p.find("/program") != std::string::npos;
+        });
+        for (const std::string& p : running) {
+            if (sleeping && p.find(std::string(" ") + GRADE_PATH) != std::string::npos)
+                grade = std::stoi(p);
+        }
+    }
+    ASSERT_NE(grade, 0) << "grade's checks did not start";
+    ::kill(grade, SIGTERM);
+    grading.join();
+    EXPECT_TRUE(run.exited() && run.status == 128 + SIGTERM) << describe_end(run) << "\n"
+                                                             << run.out << run.err;
+    EXPECT_NE(run.err.find("grade: stopped\n"), std::string::npos) << run.err;
+    EXPECT_EQ(processes_with(tmpdir), std::vector<std::string>{}) << "a process was left running";
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(work))
+        left += " " + entry.path().filename().string();
+    EXPECT_EQ(left, "") << "left in " << work;
 }
 
 // The fixture class, graded once as a teacher grades it: copied into a

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -268,6 +269,7 @@ int check(const Options& options, const fs::path& folder)
 
 int main(int argc, char** argv)
 try {
+    hold_stop_signals();
     Options options;
     CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
     app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
@@ -301,7 +303,7 @@ try {
         return 2;
     }
     TemporaryFolder folder;
-    stop_on_signals(folder.path);
+    stop_on_signals("check", SIGKILL, folder.path);
     return check(options, folder.path);
 } catch (const std::exception& e) {
     hold_if_stopped();  // a compiler stopped by the signal, or a run refused

@@ -27,20 +27,40 @@ TemporaryFolder::~TemporaryFolder()
     fs::remove_all(path, ignored);
 }
 
-void stop_on_signals(const fs::path& folder)
+namespace {
+
+// The signals that stop a tool.
+const sigset_t& stop_signals()
 {
-    static sigset_t signals;
-    sigemptyset(&signals);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signals, signal);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([folder] {
+    static const sigset_t signals = [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&set, signal);
+        return set;
+    }();
+    return signals;
+}
+
+}  // namespace
+
+void hold_stop_signals()
+{
+    pthread_sigmask(SIG_BLOCK, &stop_signals(), nullptr);
+}
+
+void stop_on_signals(const char* tool, int forwarded, const fs::path& folder)
+{
+    hold_stop_signals();
+    std::thread([tool, forwarded, folder] {
+        const sigset_t& signals = stop_signals();
         int signal = 0;
         sigwait(&signals, &signal);
-        kill_running_commands();
+        kill_running_commands(forwarded);
         std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        std::fprintf(stderr, "\ncheck: stopped\n");
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+        std::fprintf(stderr, "\n%s: stopped\n", tool);
         std::_Exit(128 + signal);
     }).detach();
 }

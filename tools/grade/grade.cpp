@@ -10,9 +10,12 @@
 // index.html (students by cases, and the pairs of versions most alike),
 // results.csv, and for each student check's results.json and a page of
 // check's report with the source. Exit status: 0 when every version passed
-// every case, 1 when any failed or did not compile, 2 on a usage error.
+// every case, 1 when any failed or did not compile, 2 on a usage error;
+// stopped by a signal (Ctrl-C), it stops each check it runs and ends with
+// 128 + the signal.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include "class.hpp"
 #include "outcomes.hpp"
 #include "reports.hpp"
+#include "stopping.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +53,7 @@ int grade(const GradeOptions& options)
     fs::create_directories(out / "students");
 
     check_all(students, options, out);
+    hold_if_stopped();  // a signal's thread ends grade: nothing more is written
     bool all_passed = write_reports(students, cases, options, out);
     std::printf("%zu versions graded: %s\n", students.size(), (out / "index.html").c_str());
     return all_passed ? 0 : 1;
@@ -58,6 +63,7 @@ int grade(const GradeOptions& options)
 
 int main(int argc, char** argv)
 try {
+    hold_stop_signals();
     GradeOptions options;
     CLI::App app{"Checks every student's version of a program of the suite, and writes a report "
                  "for the teacher."};
@@ -95,8 +101,10 @@ try {
         std::fprintf(stderr, "grade: no program %s in the suite\n", options.program.c_str());
         return 2;
     }
+    stop_on_signals("grade", SIGTERM);
     return grade(options);
 } catch (const std::exception& e) {
+    hold_if_stopped();  // a check refused to start: the runner is stopping
     std::fprintf(stderr, "grade: %s\n", e.what());
     return 2;
 }
