@@ -106,7 +106,8 @@ MUTANTS = [
      "bool error = run.timed_out || run.output_cut || run.too_many_processes;", "quick", False),
     ("json_paths_kept", "tools/check/runs.cpp", "run.err = without_prefixes(run.err, machine_paths);", "",
      "quick", False),
-    ("ctrl_c_leaves_the_program", "tools/check/stopping.cpp", "        kill_running_commands();\n", "", "quick", False),
+    ("ctrl_c_leaves_the_program", "tools/check/stopping.cpp", "        kill_running_commands(forwarded);\n", "", "quick",
+     False),
     # The gallery.
     ("stderr_never_shown", "harness/transcript.cpp", "if (!err.empty()) {", "if (false) {", "quick", False),
     ("end_of_input_unmarked", "harness/transcript.cpp", 'input.back() == \'\\n\' ? "" : "[end of input]"',
@@ -188,6 +189,8 @@ MUTANTS = [
     ("group_stopped_far_beyond_the_most", "harness/process.cpp",
      "if (run.group_processes > options.most_processes) {",
      "if (run.group_processes > options.most_processes + 100) {", "quick", False),
+    ("grade_leaves_its_checks_running", "tools/grade/grade.cpp", '    stop_on_signals("grade", SIGTERM);\n',
+     "", "quick", False),
     ("grade_exits_0_on_failure", "tools/grade/grade.cpp", "return all_passed ? 0 : 1;", "return all_passed ? 0 : 0;",
      "quick", False),
     ("student_name_not_escaped", "tools/grade/templates/student.html", "<h1>{{name}}:",
