@@ -38,8 +38,8 @@ std::string mb(std::size_t megabytes)
 }
 
 // prlimit's words for the limits, the processor time the run's own limit
-// and a second more. Within bubblewrap's namespace of users, the limit on
-// processes counts the processes of the namespace alone.
+// (with bubblewrap's allowance) and a second more. Within bubblewrap's namespace of users, the
+// limit on processes counts the processes of the namespace alone.
 std::vector<std::string> limit_words(const Limits& limits, std::chrono::milliseconds timeout,
                                      int processes)
 {
@@ -178,6 +178,12 @@ int processes_of(uid_t user)
     return count;
 }
 
+// Making bubblewrap's namespaces, and ending them, takes a few
+// milliseconds on a quiet machine and more than a second on a busy one
+// (many runs starting at once, or just after many): a run is given this
+// much more than its time limit, and its report names the limit.
+constexpr std::chrono::milliseconds namespaces_allowance{2000};
+
 // A folder made for one run and removed after it, the program's own when
 // it runs as nobody.
 struct PrivateFolder {
@@ -266,7 +272,9 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     std::vector<std::string> command;
     std::optional<PrivateFolder> folder;
     std::vector<std::string> program = argv;
+    const std::chrono::milliseconds limit = options.timeout;
     if (sandbox_isolates()) {
+        options.timeout += namespaces_allowance;
         std::string executable;
         if (argv.at(0).find('/') != std::string::npos)
             executable = fs::absolute(argv[0]).string();
@@ -302,6 +310,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     }
     command.insert(command.end(), program.begin(), program.end());
     RunResult run = run_command(command, input, options);
+    run.timeout = limit;
     // bubblewrap ends with 128 + the signal that ended the program, as a
     // shell does: a program that exits with such a status reads as killed.
     if (sandbox_isolates() && run.exited() && run.status > 128 && run.status < 128 + 65) {
