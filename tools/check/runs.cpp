@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -13,12 +14,29 @@
 #include "submission.hpp"
 #include "visible_text.hpp"
 
+namespace {
+
+const char* const shadow_markers[] = {"__asan_init", "__msan_init", "__tsan_init"};
+
+// A program built with AddressSanitizer (or another sanitizer that keeps
+// shadow memory) reserves terabytes of address space as it starts, which
+// the limit on memory refuses: an executable given to check may be one.
+bool keeps_shadow_memory(const std::string& executable)
+{
+    std::ifstream in(executable, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return std::any_of(std::begin(shadow_markers), std::end(shadow_markers),
+                       [&](const char* name) { return bytes.find(name) != std::string::npos; });
+}
+
+}  // namespace
+
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                const std::vector<std::string>& command, const RunOptions& every_run,
                                const Options& options, AtOnce at_once, bool sanitized)
 {
     Limits limits;
-    if (sanitized)
+    if (sanitized || keeps_shadow_memory(command.back()))
         limits.memory_megabytes = 0;
     const std::vector<std::string> machine_paths = {
         std::filesystem::path(command.back()).parent_path().string() + "/",
