@@ -38,8 +38,9 @@ std::string mb(std::size_t megabytes)
 }
 
 // prlimit's words for the limits, the processor time the run's own limit
-// (with bubblewrap's allowance) and a second more. Within bubblewrap's namespace of users, the
-// limit on processes counts the processes of the namespace alone.
+// (with bubblewrap's allowance) and a second more. Within bubblewrap's
+// namespace of users, the limit on processes counts the processes of the
+// namespace alone.
 std::vector<std::string> limit_words(const Limits& limits, std::chrono::milliseconds timeout,
                                      int processes)
 {
@@ -222,8 +223,8 @@ std::string limit_met(const RunResult& run, const Limits& limits)
             return "used more memory than the limit of " + std::to_string(limits.memory_megabytes) +
                    " MB";
     }
-    // A program of a course starts no process; one seen with half of
-    // those allowed is trying to start more, and is stopped then (a fork
+    // A program of a course starts no process; one seen with more than
+    // half of those allowed is trying to start more, and is stopped then (a fork
     // bomb never ends, and would keep the cores from the other runs until
     // its time limit). A run that ended by itself is judged by what it
     // printed: the processes it left end with it, and under bubblewrap
