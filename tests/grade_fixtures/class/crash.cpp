@@ -1,4 +1,5 @@
-// prime_by_trial as a student might write it: correct, in another style.
+// prime_by_trial as a student might write it, with a stray write through a
+// null pointer for n above 1000: those cases crash.
 #include <cstdio>
 
 int main()
@@ -9,7 +10,10 @@ int main()
         std::fprintf(stderr, "Nije broj.\n");
         return 1;
     }
-    int* p = nullptr;
+    // Writing through a null pointer is undefined, so an optimiser may drop
+    // the write (Clang's does); a write to a volatile object is always made,
+    // and the program crashes with every compiler.
+    volatile int* p = nullptr;
     if (n > 1000)
         *p = n;
     bool prost = n >= 2 && (n == 2 || n % 2 != 0);
