@@ -249,10 +249,12 @@ std::map<pid_t, int> ended_on_stop;  // how the processes it killed ended
 // A started process and the runner's ends of its standard streams.
 struct Child {
     pid_t pid = 0;
-    Descriptor to_input;     // the program's standard input
-    Descriptor from_output;  // its standard output, when captured
-    Descriptor from_error;   // its standard error
-    Descriptor ended;        // a pidfd: readable once the process has ended
+    Descriptor to_input;      // the program's standard input
+    Descriptor from_output;   // its standard output, when captured
+    Descriptor from_error;    // its standard error
+    Descriptor ended;         // a pidfd: readable once the process has ended
+    Descriptor from_stages;   // RunOptions::stage_descriptor, when given
+    std::string stage_lines;  // what it has said there
     int wait_status = 0;
     rusage usage{};
 
@@ -284,6 +286,24 @@ struct Child {
     }
 };
 
+// The descriptors from 3 on: the pipe of RunOptions::stage_descriptor,
+// whose ends it returns (none without it), then the given files, which
+// come after it: their opening may take the number the runner's end of the
+// pipe has.
+Pipe give_descriptors(SpawnActions& spawn, const RunOptions& options)
+{
+    Pipe stages;
+    if (options.stage_descriptor >= 0) {
+        stages = open_pipe();
+        posix_spawn_file_actions_adddup2(&spawn.actions, stages.write_end.get(),
+                                         options.stage_descriptor);
+    }
+    for (std::size_t i = 0; i < options.given_files.size(); i++)
+        posix_spawn_file_actions_addopen(&spawn.actions, static_cast<int>(3 + i),
+                                         options.given_files[i].c_str(), O_RDONLY, 0);
+    return stages;
+}
+
 Child start(const std::vector<std::string>& argv, const RunOptions& options)
 {
     Pipe input = open_pipe();
@@ -308,9 +328,7 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
         break;
     }
     posix_spawn_file_actions_adddup2(&spawn.actions, error.write_end.get(), 2);
-    for (std::size_t i = 0; i < options.given_files.size(); i++)
-        posix_spawn_file_actions_addopen(&spawn.actions, static_cast<int>(3 + i),
-                                         options.given_files[i].c_str(), O_RDONLY, 0);
+    Pipe stages = give_descriptors(spawn, options);
     if (!options.working_directory.empty())
         posix_spawn_file_actions_addchdir_np(&spawn.actions, options.working_directory.c_str());
 
@@ -334,7 +352,9 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
     child.to_input = std::move(input.write_end);
     child.from_output = std::move(output.read_end);
     child.from_error = std::move(error.read_end);
-    for (const Descriptor* d : {&child.to_input, &child.from_output, &child.from_error}) {
+    child.from_stages = std::move(stages.read_end);
+    for (const Descriptor* d :
+         {&child.to_input, &child.from_output, &child.from_error, &child.from_stages}) {
         if (*d)
             ::fcntl(d->get(), F_SETFL, O_NONBLOCK);
     }
@@ -351,7 +371,8 @@ void serve_streams(Child& child, std::string_view& input, milliseconds wait, Run
     std::vector<pollfd> watched;
     if (child.to_input && !input.empty())
         watched.push_back({child.to_input.get(), POLLOUT, 0});
-    for (const Descriptor* d : {&child.from_output, &child.from_error, &child.ended}) {
+    for (const Descriptor* d :
+         {&child.from_output, &child.from_error, &child.from_stages, &child.ended}) {
         if (*d)
             watched.push_back({d->get(), POLLIN, 0});
     }
@@ -370,6 +391,9 @@ void serve_streams(Child& child, std::string_view& input, milliseconds wait, Run
             child.from_output.reset();
         } else if (p.fd == child.from_error.get() && !read_some(child.from_error, run.err)) {
             child.from_error.reset();
+        } else if (p.fd == child.from_stages.get() &&
+                   !read_some(child.from_stages, child.stage_lines)) {
+            child.from_stages.reset();
         }
     }
 }
@@ -377,9 +401,13 @@ void serve_streams(Child& child, std::string_view& input, milliseconds wait, Run
 // Gives the child its input and collects its output until it ends (true),
 // or the time limit passes or the output goes over the cap (false).
 bool exchange(Child& child, std::string_view input, const RunOptions& options,
-              Clock::time_point deadline, RunResult& run)
+              Clock::time_point start_time, RunResult& run)
 {
     const Clock::time_point never = Clock::time_point::max();
+    // The time limit counts from the start, or from the line that says the
+    // program has started.
+    Clock::time_point deadline =
+        start_time + (child.from_stages ? options.stage_limit : options.timeout);
     Clock::time_point close_input_at = never;
     const bool counting = options.end_whole_group && options.most_processes > 0;
     // A fork bomb fills its limit in a few milliseconds; a counting costs a
@@ -419,6 +447,10 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (count_at != never)
             wait = std::min(wait, std::chrono::ceil<milliseconds>(count_at - now));
         serve_streams(child, input, wait, run);
+        if (child.from_stages && child.stage_lines.find('\n') != std::string::npos) {
+            deadline = Clock::now() + options.timeout;
+            child.from_stages.reset();
+        }
         if (run.out.size() > options.output_cap || run.err.size() > options.output_cap) {
             run.output_cut = true;
             return false;
@@ -443,7 +475,7 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     Child child = start(argv, options);
     RunResult run;
     run.timeout = options.timeout;
-    if (!exchange(child, input, options, start_time + options.timeout, run)) {
+    if (!exchange(child, input, options, start_time, run)) {
         if (options.end_whole_group && !run.too_many_processes)
             run.group_processes = processes_in_group(child.pid);
         child.kill_group();

@@ -54,6 +54,14 @@ struct RunOptions {
     // Files the command is given open for reading, as its descriptors 3,
     // 4, ... in order, opened with the runner's rights.
     std::vector<std::string> given_files;
+    // A command that starts the program it runs in stages (a sandbox
+    // making its namespaces first) may say on a descriptor when the
+    // program has started, in a line. With this set (a number above those
+    // of given_files), the command is given a pipe as this descriptor, and
+    // the time limit counts from the first line written there: what comes
+    // before it takes at most stage_limit, and is not the program's time.
+    int stage_descriptor = -1;
+    std::chrono::milliseconds stage_limit{std::chrono::seconds(10)};
 };
 
 // Runs argv (argv[0] is the executable, found on PATH when it holds no

@@ -117,4 +117,46 @@ TEST_P(ProcessGroup, IsStoppedOnlyBeyondTheMost)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessGroup, testing::ValuesIn(groups), rows::name_of<Group>);
 
+// A command that says on a descriptor when its program starts (a
+// sandbox): the time limit counts from that line, and the command's own
+// time before it is bounded by the stage limit (1 s here).
+struct Stages : rows::Named {
+    std::string script;  // run by sh -c, given the descriptor as 3
+    milliseconds timeout;
+    bool timed_out;
+    double at_least;  // seconds the run took
+    double at_most;
+};
+
+// clang-format off
+const Stages stages[] = {
+    {{"slow_start_not_counted"}, "sleep 0.6; echo started >&3; sleep 0.2",
+     milliseconds(500), false, 0.8, 3.0},
+    {{"program_time_counted"}, "echo started >&3; sleep 5", milliseconds(500), true, 0.5, 1.5},
+    {{"a_line_ends_at_its_line_end"}, "printf star >&3; sleep 0.3; echo ted >&3; sleep 0.4",
+     milliseconds(500), false, 0.7, 3.0},
+    {{"start_never_said"}, "sleep 5", milliseconds(500), true, 1.0, 2.5},
+};
+// clang-format on
+
+class ProcessStages : public testing::TestWithParam<Stages> {};
+
+TEST_P(ProcessStages, TimeOnlyTheProgram)
+{
+    const Stages& row = GetParam();
+    RunOptions options;
+    options.timeout = row.timeout;
+    options.stage_descriptor = 3;
+    options.stage_limit = std::chrono::seconds(1);
+    RunResult run = run_command({"sh", "-c", row.script}, "", options);
+    EXPECT_EQ(run.timed_out, row.timed_out) << describe_end(run);
+    if (!row.timed_out) {
+        EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run);
+    }
+    EXPECT_GE(run.seconds, row.at_least);
+    EXPECT_LE(run.seconds, row.at_most);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProcessStages, testing::ValuesIn(stages), rows::name_of<Stages>);
+
 }  // namespace
