@@ -38,7 +38,7 @@ std::string mb(std::size_t megabytes)
 }
 
 // prlimit's words for the limits, the processor time the run's own limit
-// (with bubblewrap's allowance) and a second more. Within bubblewrap's
+// and a second more. Within bubblewrap's
 // namespace of users, the limit on processes counts the processes of the
 // namespace alone.
 std::vector<std::string> limit_words(const Limits& limits, std::chrono::milliseconds timeout,
@@ -125,6 +125,19 @@ void add_network_filter(std::vector<std::string>& words, RunOptions& options,
     options.given_files.push_back(filter);
 }
 
+// Making bubblewrap's namespaces takes a few milliseconds on a quiet
+// machine and more than a second on a busy one (many runs starting at
+// once, or just after many). Inside them, a shell says so on the
+// descriptor after the files given, then becomes the program, without
+// that descriptor: the run's time limit counts from there.
+void time_the_program_only(std::vector<std::string>& words, RunOptions& options)
+{
+    options.stage_descriptor = static_cast<int>(3 + options.given_files.size());
+    const std::string fd = std::to_string(options.stage_descriptor);
+    words.insert(words.end(),
+                 {"sh", "-c", "echo started >&" + fd + "; exec \"$@\" " + fd + ">&-", "sh"});
+}
+
 bool probe_bubblewrap(const std::string& filter)
 {
     if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
@@ -178,12 +191,6 @@ int processes_of(uid_t user)
     }
     return count;
 }
-
-// Making bubblewrap's namespaces, and ending them, takes a few
-// milliseconds on a quiet machine and more than a second on a busy one
-// (many runs starting at once, or just after many): a run is given this
-// much more than its time limit, and its report names the limit.
-constexpr std::chrono::milliseconds namespaces_allowance{2000};
 
 // A folder made for one run and removed after it, the program's own when
 // it runs as nobody.
@@ -273,9 +280,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     std::vector<std::string> command;
     std::optional<PrivateFolder> folder;
     std::vector<std::string> program = argv;
-    const std::chrono::milliseconds limit = options.timeout;
     if (sandbox_isolates()) {
-        options.timeout += namespaces_allowance;
         std::string executable;
         if (argv.at(0).find('/') != std::string::npos)
             executable = fs::absolute(argv[0]).string();
@@ -283,6 +288,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         if (!executable.empty())
             options.given_files = {executable};
         add_network_filter(command, options, isolation().network_filter);
+        time_the_program_only(command, options);
         std::vector<std::string> limited = limit_words(limits, options.timeout, limits.processes);
         command.insert(command.end(), limited.begin(), limited.end());
     } else {
@@ -311,7 +317,6 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     }
     command.insert(command.end(), program.begin(), program.end());
     RunResult run = run_command(command, input, options);
-    run.timeout = limit;
     // bubblewrap ends with 128 + the signal that ended the program, as a
     // shell does: a program that exits with such a status reads as killed.
     if (sandbox_isolates() && run.exited() && run.status > 128 && run.status < 128 + 65) {
