@@ -38,9 +38,8 @@ std::string mb(std::size_t megabytes)
 }
 
 // prlimit's words for the limits, the processor time the run's own limit
-// and a second more. Within bubblewrap's
-// namespace of users, the limit on processes counts the processes of the
-// namespace alone.
+// and a second more. Within bubblewrap's namespace of users, the limit on
+// processes counts the processes of the namespace alone.
 std::vector<std::string> limit_words(const Limits& limits, std::chrono::milliseconds timeout,
                                      int processes)
 {
