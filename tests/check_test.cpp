@@ -20,6 +20,7 @@
 
 #include "cases.hpp"
 #include "named_rows.hpp"
+#include "process_files.hpp"
 #include "run_check.hpp"
 #include "sandbox.hpp"
 #include "suite.hpp"
@@ -413,7 +414,7 @@ std::vector<pid_t> processes_where(
             continue;
         std::error_code error;
         std::string exe = std::filesystem::read_symlink(entry.path() / "exe", error).string();
-        if (wanted(exe, read_file((entry.path() / "cmdline").string())))
+        if (wanted(exe, process_file(entry.path() / "cmdline")))
             found.push_back(std::stoi(name));
     }
     return found;

@@ -24,6 +24,7 @@
 #include "cases.hpp"
 #include "named_rows.hpp"
 #include "process.hpp"
+#include "process_files.hpp"
 #include "sandbox.hpp"
 
 namespace fs = std::filesystem;
@@ -272,11 +273,11 @@ std::vector<std::string> processes_with(const std::string& setting)
         std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::string environment = read_file(entry.path() / "environ");
+        std::string environment = process_file(entry.path() / "environ");
         std::string line = setting;
         line.push_back('\0');
         if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos)
-            found.push_back(pid + " " + read_file(entry.path() / "cmdline"));
+            found.push_back(pid + " " + process_file(entry.path() / "cmdline"));
     }
     return found;
 }
