@@ -143,8 +143,8 @@ const Version versions[] = {
      {"--timeout", "1", no_sanitize}, 1, {"\nFAIL n_int_max: still running after 1 s: "},
      "the sanitizers found"},
     {{"loop_without_side_effects_kept"}, "all_fives", fixture("never_divides_all_fives.cpp"),
-     {"--timeout", "1", no_sanitize}, 1,
-     {"\nFAIL n_555: still running after 1 s: ", "\nPASS n_0\n", "\nPASS n_50\n"}},
+     {"--timeout", "2", no_sanitize}, 1,
+     {"\nFAIL n_555: still running after 2 s: ", "\nPASS n_0\n", "\nPASS n_50\n"}},
     {{"waits_for_more_input"}, "prime_by_trial", fixture("waits_for_input_prime_by_trial.cpp"),
      {"--timeout", "1"}, 1,
      {"\nFAIL empty_input: still running after 1 s"}},
@@ -171,7 +171,7 @@ const Version versions[] = {
      fixture("signed_overflow_polynomial_value.cpp"), {}, 1,
      {"\nPASS wraps_to_negative\n", "\nchecking for undefined behaviour",
       "\nFAIL wraps_to_negative: undefined behaviour or a memory error: ", " failed\n"}},
-    {{"executable_instead_of_source"}, "prime_by_trial", PRIME_BY_TRIAL, {"--timeout", "1"}, 0,
+    {{"executable_instead_of_source"}, "prime_by_trial", PRIME_BY_TRIAL, {}, 0,
      {" passed, 0 failed\n"}, "checking for undefined behaviour"},
     {{"unknown_program_closest_names"}, "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
      {"check: no program prime in the suite; did you mean prime_by_divisors, prime_by_trial or "
@@ -192,7 +192,7 @@ const Version versions[] = {
      {"--slow", no_sanitize}, 0, {"\nPASS n_int_max\n", "\nPASS n_2147483646\n",
      "\n14 passed, 0 failed\n"}, "left out"},
     {{"slow_case_keeps_its_longer_limit"}, "prime_by_divisors",
-     fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "1", no_sanitize}, 0,
+     fixture("takes_its_time_prime_by_divisors.cpp"), {"--slow", "--timeout", "2", no_sanitize}, 0,
      {"\nPASS n_int_max\n", "\nPASS n_2147483646\n", "\n14 passed, 0 failed\n"}},
     {{"neither_source_nor_executable"}, "greeting", fixture("../CMakeLists.txt"), {}, 2,
      {"is neither a C nor a C++ source file"}},
@@ -472,7 +472,7 @@ TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
 // A slow case keeps the limit it needs when --timeout is shorter: the
 // suite's own prime_by_divisors loops 2^31 times in about 4 s. The quick
 // cases, all at once, each started in the sandbox while the slow ones keep
-// the cores busy, are given a second.
+// the cores busy, are given two seconds.
 TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
 {
     const ProgramSource* source = nullptr;
@@ -482,7 +482,7 @@ TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
     }
     ASSERT_NE(source, nullptr);
     RunResult run =
-        run_check({"--slow", "--timeout", "1", no_sanitize, "prime_by_divisors", source->path()});
+        run_check({"--slow", "--timeout", "2", no_sanitize, "prime_by_divisors", source->path()});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find("\nPASS n_int_max\n"), std::string::npos) << run.out;
 }

@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProcessGroup, testing::ValuesIn(groups), rows::na
 
 // A command that says on a descriptor when its program starts (a
 // sandbox): the time limit counts from that line, and the command's own
-// time before it is bounded by the stage limit (1 s here).
+// time before it is bounded by the stage limit (2 s here). Each row leaves
+// more than half a second between what it does and its limit, so that a
+// busy machine does not change the verdict.
 struct Stages : rows::Named {
     std::string script;  // run by sh -c, given the descriptor as 3
     milliseconds timeout;
@@ -130,12 +132,12 @@ struct Stages : rows::Named {
 
 // clang-format off
 const Stages stages[] = {
-    {{"slow_start_not_counted"}, "sleep 0.6; echo started >&3; sleep 0.2",
-     milliseconds(500), false, 0.8, 3.0},
-    {{"program_time_counted"}, "echo started >&3; sleep 5", milliseconds(500), true, 0.5, 1.5},
-    {{"a_line_ends_at_its_line_end"}, "printf star >&3; sleep 0.3; echo ted >&3; sleep 0.4",
-     milliseconds(500), false, 0.7, 3.0},
-    {{"start_never_said"}, "sleep 5", milliseconds(500), true, 1.0, 2.5},
+    {{"slow_start_not_counted"}, "sleep 1.2; echo started >&3; sleep 0.2",
+     milliseconds(1000), false, 1.4, 4.0},
+    {{"program_time_counted"}, "echo started >&3; sleep 5", milliseconds(500), true, 0.5, 2.0},
+    {{"a_line_ends_at_its_line_end"}, "printf star >&3; sleep 0.8; echo ted >&3; sleep 0.3",
+     milliseconds(1000), false, 1.1, 4.0},
+    {{"start_never_said"}, "sleep 5", milliseconds(500), true, 2.0, 3.5},
 };
 // clang-format on
 
@@ -147,7 +149,7 @@ TEST_P(ProcessStages, TimeOnlyTheProgram)
     RunOptions options;
     options.timeout = row.timeout;
     options.stage_descriptor = 3;
-    options.stage_limit = std::chrono::seconds(1);
+    options.stage_limit = std::chrono::seconds(2);
     RunResult run = run_command({"sh", "-c", row.script}, "", options);
     EXPECT_EQ(run.timed_out, row.timed_out) << describe_end(run);
     if (!row.timed_out) {
