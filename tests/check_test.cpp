@@ -408,14 +408,11 @@ std::vector<pid_t> processes_where(
     const std::function<bool(const std::string& exe, const std::string& cmdline)>& wanted)
 {
     std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
+    for (const std::filesystem::path& folder : process_folders()) {
         std::error_code error;
-        std::string exe = std::filesystem::read_symlink(entry.path() / "exe", error).string();
-        if (wanted(exe, process_file(entry.path() / "cmdline")))
-            found.push_back(std::stoi(name));
+        std::string exe = std::filesystem::read_symlink(folder / "exe", error).string();
+        if (wanted(exe, process_file(folder / "cmdline")))
+            found.push_back(std::stoi(folder.filename().string()));
     }
     return found;
 }

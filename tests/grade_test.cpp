@@ -269,15 +269,12 @@ const ClassRow class_rows[] = {
 std::vector<std::string> processes_with(const std::string& setting)
 {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::string environment = process_file(entry.path() / "environ");
+    for (const fs::path& folder : process_folders()) {
+        std::string environment = process_file(folder / "environ");
         std::string line = setting;
         line.push_back('\0');
         if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos)
-            found.push_back(pid + " " + process_file(entry.path() / "cmdline"));
+            found.push_back(folder.filename().string() + " " + process_file(folder / "cmdline"));
     }
     return found;
 }
