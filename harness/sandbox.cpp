@@ -58,20 +58,48 @@ std::vector<std::string> limit_words(const Limits& limits, std::chrono::millisec
     return words;
 }
 
+// The first folder on the executable's way that the user nobody may not
+// enter, or empty: bubblewrap, run as nobody, cannot make the copy's path
+// through it (a folder only its owner may enter: check's own temporary
+// folder when TMPDIR names one out of /tmp, a home folder). Under /tmp the
+// sandbox's own /tmp holds the path.
+std::string folder_closed_to_nobody(const std::string& executable)
+{
+    if (as_nobody_when_root().empty())
+        return {};
+    fs::path way = "/";
+    for (const fs::path& part :
+         fs::path(executable).lexically_normal().parent_path().relative_path()) {
+        way /= part;
+        struct stat info {};
+        if (way == "/tmp" || ::stat(way.c_str(), &info) != 0)
+            return {};
+        if ((info.st_mode & S_IXOTH) == 0 && info.st_uid != nobody)
+            return way.string();
+    }
+    return {};
+}
+
 // bubblewrap's words: every namespace new (network, processes, users,
 // ...), the root read-only, /tmp a private folder in memory of a bounded
 // size where the program starts, and a copy of the executable in it at
 // its own path, read from descriptor 3, which the runner opened: the
 // user nobody may not be allowed to enter the folders on its way or read
-// the file. (The session is the process layer's own, RunOptions::end_whole_group.)
+// the file. A folder on the way that nobody may not enter is, in the
+// sandbox, an empty one in memory that nobody may not write to, holding
+// only the copy's path. (The session is the process layer's own,
+// RunOptions::end_whole_group.)
 std::vector<std::string> bubblewrap_words(const std::string& executable, std::size_t tmp_megabytes)
 {
     std::vector<std::string> words = as_nobody_when_root();
     words.insert(words.end(),
                  {"bwrap", "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--size",
                   mb(tmp_megabytes), "--tmpfs", "/tmp", "--dev", "/dev", "--proc", "/proc"});
-    if (!executable.empty())
+    if (!executable.empty()) {
+        if (std::string closed = folder_closed_to_nobody(executable); !closed.empty())
+            words.insert(words.end(), {"--perms", "0555", "--size", mb(1), "--tmpfs", closed});
         words.insert(words.end(), {"--perms", "0555", "--ro-bind-data", "3", executable});
+    }
     words.insert(words.end(), {"--chdir", "/tmp", "--"});
     return words;
 }

@@ -625,6 +625,33 @@ TEST(Check, RunsAWindowsExecutable)
     EXPECT_EQ(run.out, "starting Wine\nPASS greeting\n1 passed, 0 failed\n");
 }
 
+// Out of /tmp, where the sandbox's /tmp does not reach: check's own
+// temporary folder when TMPDIR names a folder elsewhere, and a student's
+// executable in a folder that only its owner may enter (run as root, the
+// sandbox runs the programs as nobody). Each version must pass.
+TEST(Check, RunsProgramsFromFoldersOutOfTmp)
+{
+    const std::filesystem::path beside_the_builds =
+        std::filesystem::path(std::getenv("CHECK_BUILD_CACHE")).parent_path();
+    std::string folder = (beside_the_builds / "owner-only-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr) << folder;
+    const std::string executable = folder + "/moj_program";
+    std::filesystem::copy_file(PRIME_BY_TRIAL, executable);
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    options.environment = {"TMPDIR=" + folder};
+    RunResult from_source =
+        run_command({CHECK_PATH, "greeting", fixture("only_c_greeting.c")}, "", options);
+    RunResult executable_run = run_check({"prime_by_trial", executable});
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(from_source.exited() && from_source.status == 0)
+        << describe_end(from_source) << "\n"
+        << from_source.out << from_source.err;
+    EXPECT_TRUE(executable_run.exited() && executable_run.status == 0)
+        << describe_end(executable_run) << "\n"
+        << executable_run.out << executable_run.err;
+}
+
 // Each program of the suite, compiled from its own source by check,
 // passes its own table: check and the tables agree. The quick cases take
 // milliseconds, but for common_measure's subtractions from INT_MIN (about

@@ -182,6 +182,8 @@ MUTANTS = [
     ("network_use_unnamed", "harness/sandbox.cpp",
      "if (run.signal == SIGSYS && !isolation().network_filter.empty())",
      "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
+    ("closed_folder_left_closed", "harness/sandbox.cpp", "            return way.string();",
+     "            return {};", "quick", False),
     ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
      "options.end_whole_group = false;", "quick", False),
     ("fork_bomb_left_to_its_time_limit", "harness/sandbox.cpp",
