@@ -10,7 +10,8 @@ afternoon. For each, in a
 clone of the committed tree (build/mutate/tree), the script applies it,
 builds the dev preset there and runs the everyday tests
 (ctest --preset quick, or the preset the mutant names), stopping at the
-first failure, then restores the file. A mutant is killed when a test
+first failure, then restores the file. The unchanged tree must pass those
+tests first. A mutant is killed when a test
 fails or the build breaks, and survives when everything passes; the
 summary lists the survivors. A mutant marked equivalent changes nothing a
 student or a teacher could see: it is run all the same, and reported
@@ -126,6 +127,13 @@ def main():
     for preset in sorted({b for m in chosen for b in BUILDS[m[4]]} - {"dev"}):
         run(["cmake", "--preset", preset], TREE, log)
         run(["cmake", "--build", "--preset", preset], TREE, log)
+    # The unchanged tree must pass every test the mutants are run against:
+    # a test that fails here, whatever the reason (the machine, the
+    # campaign's own folders), would count every mutant killed.
+    for preset in sorted({m[4] for m in chosen}):
+        if not run(["ctest", "--preset", preset], TREE, log):
+            sys.exit(f"the unchanged tree fails ctest --preset {preset}: see {log}")
+    kill_left_over()
     killed, survived, equivalent = [], [], []
     for mutant in chosen:
         name, path, _, _, preset, is_equivalent = mutant
