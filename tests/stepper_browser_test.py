@@ -19,9 +19,9 @@ then checks:
     screen, and no page is wider than the screen.
 
 With --two, only array_sort and short_circuit are recorded and checked,
-once each, and only their pages are stepped at the two sizes (the
-everyday run's part; the whole run records all 28, the two again, and
-steps every page).
+once each, and only their pages are stepped at the two sizes (the part
+that runs with the page scripts' other tests, in the wasm preset; the
+whole run records all 28, the two again, and steps every page).
 
 usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR [--two]
 """
@@ -259,8 +259,8 @@ def steps_wrong(folder, tables, traced, again=True):
         failures += editor_wrong(browser, folder,
                                  next(t for t in tables if t["program"] == "array_sort"),
                                  next(t for t in tables if t["program"] == "short_circuit"))
-    # The everyday run steps the pages of its two traces; the whole run
-    # every page.
+    # The page tests' part steps the pages of its two traces; the whole
+    # run every page.
     failures += in_view_wrong(folder, tables)
     return failures
 
@@ -271,7 +271,7 @@ def main():
     two = "--two" in sys.argv[6:]
     with tempfile.TemporaryDirectory(prefix="traced-") as chosen:
         if two:
-            # The everyday run's part: the two programs whose traces the
+            # The page tests' part: the two programs whose traces the
             # checks above look into, recorded from a folder of their own.
             tables = [t for t in tables if t["program"] in ("array_sort", "short_circuit")]
             for table in tables:

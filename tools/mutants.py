@@ -145,11 +145,11 @@ MUTANTS = [
     # line about to run kept in view, the report's rows and the compiler's
     # messages at their lines.
     ("edit_kept_for_every_program", "tools/gallery/web/editor.js",
-     'const key = "suite-source:" + suite.program;', 'const key = "suite-source:";', "quick", False),
+     'const key = "suite-source:" + suite.program;', 'const key = "suite-source:";', "wasm", False),
     ("step_line_not_kept_in_view", "tools/gallery/web/editor.js",
-     "if (now && scroll) {", "if (now && scroll && now < 0) {", "quick", False),
+     "if (now && scroll) {", "if (now && scroll && now < 0) {", "wasm", False),
     ("put_back_keeps_the_edit", "tools/gallery/web/editor.js",
-     "restore() { editor.setText(original); },", "restore() {},", "quick", False),
+     "restore() { editor.setText(original); },", "restore() {},", "wasm", False),
     ("compiler_message_a_line_early", "tools/gallery/web/report.js",
      "messages.push({line: Number(m[2]),", "messages.push({line: Number(m[2]) - 1,", "wasm", False),
     ("failures_shown_closed", "tools/gallery/web/report.js",
