@@ -628,12 +628,11 @@ TEST(Check, RunsAWindowsExecutable)
 // Out of /tmp, where the sandbox's /tmp does not reach: check's own
 // temporary folder when TMPDIR names a folder elsewhere, and a student's
 // executable in a folder that only its owner may enter (run as root, the
-// sandbox runs the programs as nobody). Each version must pass.
+// sandbox runs the programs as nobody). Each version must pass. The
+// folder is beside the build, out of /tmp where the build is.
 TEST(Check, RunsProgramsFromFoldersOutOfTmp)
 {
-    const std::filesystem::path beside_the_builds =
-        std::filesystem::path(std::getenv("CHECK_BUILD_CACHE")).parent_path();
-    std::string folder = (beside_the_builds / "owner-only-XXXXXX").string();
+    std::string folder = std::string(OUT_OF_TMP_DIR) + "/owner-only-XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr) << folder;
     const std::string executable = folder + "/moj_program";
     std::filesystem::copy_file(PRIME_BY_TRIAL, executable);

@@ -297,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Transcript, TranscriptOfARun, testing::ValuesIn(transcr
                          rows::name_of<TranscriptCase>);
 
 // A run as a page shows it, whole: the gallery's static runs are this
-// text. The tables' JSON carries it to the browser's tests, which compare
-// the Run panel with it; here it is held to what it must show.
+// markup, which the browser's tests see only as Chromium draws it.
 struct HtmlCase : rows::Named {
     std::string program;
     Transcript shown;
