@@ -200,7 +200,10 @@ const Version versions[] = {
     // greeting: one case, one run); and the report says what protected it.
     {{"file_size_limit_named"}, "greeting", hostile("large_file.c"), {no_sanitize}, 1,
      {"\nsandbox: ", "\nFAIL greeting: wrote more than 16 MB to a file\n"}},
-    {{"memory_limit_named"}, "greeting", hostile("allocates.cpp"), {no_sanitize}, 1,
+    // 256 MB filled takes a second or more where fresh memory is slow: the
+    // time limit is not what this row is about.
+    {{"memory_limit_named"}, "greeting", hostile("allocates.cpp"),
+     {"--timeout", "20", no_sanitize}, 1,
      {"\nFAIL greeting: used more memory than the limit of 256 MB\n"}},
     {{"process_limit_named"}, "greeting", fixture("starts_processes_greeting.c"),
      {"--timeout", "1", no_sanitize}, 1,

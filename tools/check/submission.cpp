@@ -227,6 +227,12 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
     if (sanitizers) {
         for (std::string& flag : sanitizer_flags())
             argv.push_back(std::move(flag));
+        // GCC's two runtimes, linked into the program: one copy of what
+        // they share, and no two libraries to load at each start. At the
+        // end, LeakSanitizer reads the globals of every library loaded, and
+        // each runtime holds megabytes of them.
+        if (compiler.find("clang") == std::string::npos)
+            argv.insert(argv.end(), {"-static-libasan", "-static-libubsan"});
     }
     const fs::path terminal = write_terminal_input(executable);
     argv.insert(argv.end(),
