@@ -217,12 +217,13 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
 {
     bool c = is_c_source(options.file);
     std::string compiler = c ? SUITE_C_COMPILER : SUITE_CXX_COMPILER;
+    const bool clang = compiler.find("clang") != std::string::npos;
     std::vector<std::string> argv = {compiler, "-x", c ? "c" : "c++"};
     for (std::string& flag : student_flags(c))
         argv.push_back(std::move(flag));
     // GCC warns of a use of an uninitialised value with -Wall at -O2;
     // Clang needs this for the cases that only some paths reach.
-    if (compiler.find("clang") != std::string::npos)
+    if (clang)
         argv.emplace_back("-Wconditional-uninitialized");
     if (sanitizers) {
         for (std::string& flag : sanitizer_flags())
@@ -231,7 +232,7 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
         // they share, and no two libraries to load at each start. At the
         // end, LeakSanitizer reads the globals of every library loaded, and
         // each runtime holds megabytes of them.
-        if (compiler.find("clang") == std::string::npos)
+        if (!clang)
             argv.insert(argv.end(), {"-static-libasan", "-static-libubsan"});
     }
     const fs::path terminal = write_terminal_input(executable);
