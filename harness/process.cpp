@@ -229,6 +229,38 @@ int processes_in_group(pid_t group)
     return count;
 }
 
+// How many processes the tree from pid holds (pid, its children, theirs,
+// ...), zombies left out; -1 where the kernel does not list a process's
+// children. Cheap beside processes_in_group: it reads the tree's
+// processes alone. A process whose parent has ended leaves the tree,
+// unless the tree's root is (or holds) the first process of a namespace
+// of processes, which takes such orphans in (a sandbox's).
+int processes_in_tree(pid_t pid)
+{
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    std::ifstream stat(process / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return 0;
+    char state = 0;
+    std::sscanf(line.c_str() + line.rfind(')') + 1, " %c", &state);
+    int count = state == 'Z' ? 0 : 1;
+    std::error_code error;
+    for (const auto& thread : std::filesystem::directory_iterator(process / "task", error)) {
+        std::ifstream children(thread.path() / "children");
+        if (!children)
+            return std::filesystem::exists(process) ? -1 : count;
+        pid_t child = 0;
+        while (children >> child) {
+            int below = processes_in_tree(child);
+            if (below < 0)
+                return -1;
+            count += below;
+        }
+    }
+    return count;
+}
+
 // Waits until no process of the group is left, a second at most: a
 // process it started in a namespace of its own ends a moment after the
 // group was killed.
@@ -410,11 +442,13 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         start_time + (child.from_stages ? options.stage_limit : options.timeout);
     Clock::time_point close_input_at = never;
     const bool counting = options.end_whole_group && options.most_processes > 0;
-    // A fork bomb fills its limit in a few milliseconds; a counting costs a
-    // look at every process of the machine, so a long run is counted less
-    // and less often.
-    Clock::time_point count_at = counting ? Clock::now() + milliseconds(50) : never;
-    milliseconds count_every(100);
+    // A fork bomb fills its limit in a few milliseconds. The processes are
+    // counted in the command's tree, a few reads a process: counting every
+    // process of the machine, as processes_in_group does, takes seconds
+    // beside a few hundred processes of fork bombs on two cores, while they
+    // take the processor from every other run.
+    const milliseconds count_every(50);
+    Clock::time_point count_at = counting ? Clock::now() + count_every : never;
     for (;;) {
         if (child.reap(WNOHANG)) {
             run.ended_with_input_open = child.to_input && options.hold_input_open.count() > 0;
@@ -424,13 +458,13 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (now >= deadline)
             return false;
         if (now >= count_at) {
-            run.group_processes = processes_in_group(child.pid);
+            int in_tree = processes_in_tree(child.pid);
+            run.group_processes = in_tree >= 0 ? in_tree : processes_in_group(child.pid);
             if (run.group_processes > options.most_processes) {
                 run.too_many_processes = true;
                 return false;
             }
             count_at = now + count_every;
-            count_every = std::min(2 * count_every, milliseconds(1000));
         }
         if (child.to_input && input.empty() && close_input_at == never)
             close_input_at = now + options.hold_input_open;

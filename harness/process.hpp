@@ -46,10 +46,11 @@ struct RunOptions {
     // killed when it ends too, not only when it is stopped; the processes
     // of the group are counted first (RunResult::group_processes).
     bool end_whole_group = false;
-    // With end_whole_group: a run whose group holds more processes than
-    // this is stopped at once (RunResult::too_many_processes). The group
-    // is counted after 50 ms of running, then after 100 ms, 200 ms, ...,
-    // at most a second apart; 0: never.
+    // With end_whole_group: a run that holds more processes than this is
+    // stopped at once (RunResult::too_many_processes); 0: never. What the
+    // command started is counted every 50 ms, in its tree of processes (a
+    // process whose parent has ended leaves it, unless a namespace of
+    // processes of the command's own takes it in, as a sandbox's does).
     int most_processes = 0;
     // Files the command is given open for reading, as its descriptors 3,
     // 4, ... in order, opened with the runner's rights.

@@ -22,7 +22,8 @@ struct RunResult {
     std::chrono::milliseconds timeout{0};
     long peak_memory_kb = 0;  // the most memory it held at once (resident), in KiB
     // How many processes its process group held when it ended or was
-    // stopped, when the run asked to end the whole group; else 0.
+    // stopped (its tree, when stopped for holding too many), when the run
+    // asked to end the whole group; else 0.
     int group_processes = 0;
     // The limit of a sandbox that stopped it, in words ("wrote more than
     // 16 MB to a file"), or empty (sandbox.hpp).

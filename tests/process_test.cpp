@@ -85,6 +85,9 @@ struct Group : rows::Named {
 const Group groups[] = {
     {{"more_than_the_most_stopped"}, "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do sleep 5 & done; wait",
      4, true},
+    // Three children that start two each: only the whole tree is over.
+    {{"grandchildren_counted"},
+     "for i in 1 2 3; do sh -c 'sleep 5 & sleep 5 & wait' & done; wait", 8, true},
     {{"the_most_is_allowed"}, "sleep 0.3 & sleep 0.3 & wait; echo done", 4, false},
     {{"no_most_never_stopped"}, "for i in 1 2 3 4 5 6; do sleep 0.3 & done; wait; echo done", 0,
      false},

@@ -191,6 +191,8 @@ MUTANTS = [
     ("group_stopped_far_beyond_the_most", "harness/process.cpp",
      "if (run.group_processes > options.most_processes) {",
      "if (run.group_processes > options.most_processes + 100) {", "quick", False),
+    ("only_children_counted", "harness/process.cpp", "int below = processes_in_tree(child);",
+     "int below = 1;", "quick", False),
     ("program_time_counted_from_every_look", "harness/process.cpp",
      "deadline = Clock::now() + options.timeout;\n            child.from_stages.reset();",
      "deadline = Clock::now() + options.timeout;", "quick", False),
