@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -204,59 +205,72 @@ void drain(const Descriptor& from, std::string& text, std::size_t cap)
         text.resize(cap);
 }
 
-// How many processes are in the process group now.
+// What /proc/N/stat says of a process: its state ('Z' for a zombie) and
+// its process group; nothing once it has gone.
+struct ProcessState {
+    char state = 0;
+    long group = 0;
+};
+
+std::optional<ProcessState> state_of(const std::filesystem::path& process)
+{
+    std::ifstream stat(process / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // pid (comm) state ppid pgrp ...: comm may hold blanks and parentheses.
+    std::size_t end_of_name = line.rfind(')');
+    if (end_of_name == std::string::npos)
+        return std::nullopt;
+    ProcessState found;
+    long parent = 0;
+    if (std::sscanf(line.c_str() + end_of_name + 1, " %c %ld %ld", &found.state, &parent,
+                    &found.group) != 3)
+        return std::nullopt;
+    return found;
+}
+
+// How many processes are in the process group now: a look at every
+// process of the machine.
 int processes_in_group(pid_t group)
 {
     int count = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        // pid (comm) state ppid pgrp ...: comm may hold blanks and parentheses.
-        std::size_t end_of_name = line.rfind(')');
-        if (end_of_name == std::string::npos)
-            continue;
-        char state = 0;
-        long parent = 0;
-        long pgrp = 0;
-        if (std::sscanf(line.c_str() + end_of_name + 1, " %c %ld %ld", &state, &parent, &pgrp) ==
-                3 &&
-            pgrp == group && state != 'Z')
+        std::optional<ProcessState> process = state_of(entry.path());
+        if (process && process->group == group && process->state != 'Z')
             count++;
     }
     return count;
 }
 
-// How many processes the tree from pid holds (pid, its children, theirs,
-// ...), zombies left out; -1 where the kernel does not list a process's
-// children. Cheap beside processes_in_group: it reads the tree's
-// processes alone. A process whose parent has ended leaves the tree,
-// unless the tree's root is (or holds) the first process of a namespace
-// of processes, which takes such orphans in (a sandbox's).
+// Whether the kernel lists the children of each thread
+// (/proc/N/task/T/children), which processes_in_tree reads.
+bool children_listed()
+{
+    static const bool listed = std::filesystem::exists("/proc/thread-self/children");
+    return listed;
+}
+
+// How many processes the tree from pid holds now (pid, its children,
+// theirs, ...), zombies left out, where children_listed(). Cheap beside
+// processes_in_group: it reads the tree's processes alone. A process whose
+// parent has ended leaves the tree, unless the tree holds the first
+// process of a namespace of processes, which takes such orphans in (a
+// sandbox's).
 int processes_in_tree(pid_t pid)
 {
     const std::filesystem::path process = "/proc/" + std::to_string(pid);
-    std::ifstream stat(process / "stat");
-    std::string line;
-    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+    std::optional<ProcessState> root = state_of(process);
+    if (!root)
         return 0;
-    char state = 0;
-    std::sscanf(line.c_str() + line.rfind(')') + 1, " %c", &state);
-    int count = state == 'Z' ? 0 : 1;
+    int count = root->state == 'Z' ? 0 : 1;
     std::error_code error;
     for (const auto& thread : std::filesystem::directory_iterator(process / "task", error)) {
         std::ifstream children(thread.path() / "children");
-        if (!children)
-            return std::filesystem::exists(process) ? -1 : count;
         pid_t child = 0;
-        while (children >> child) {
-            int below = processes_in_tree(child);
-            if (below < 0)
-                return -1;
-            count += below;
-        }
+        while (children >> child)
+            count += processes_in_tree(child);
     }
     return count;
 }
@@ -443,11 +457,13 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
     Clock::time_point close_input_at = never;
     const bool counting = options.end_whole_group && options.most_processes > 0;
     // A fork bomb fills its limit in a few milliseconds. The processes are
-    // counted in the command's tree, a few reads a process: counting every
-    // process of the machine, as processes_in_group does, takes seconds
-    // beside a few hundred processes of fork bombs on two cores, while they
-    // take the processor from every other run.
-    const milliseconds count_every(50);
+    // counted in the command's tree, a few reads a process, every 50 ms:
+    // counting every process of the machine (processes_in_group) takes
+    // seconds beside a few hundred processes of fork bombs on two cores,
+    // so where the kernel does not list children, and the group is
+    // counted, a long run is counted less and less often.
+    const bool by_tree = children_listed();
+    milliseconds count_every(50);
     Clock::time_point count_at = counting ? Clock::now() + count_every : never;
     for (;;) {
         if (child.reap(WNOHANG)) {
@@ -458,13 +474,15 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (now >= deadline)
             return false;
         if (now >= count_at) {
-            int in_tree = processes_in_tree(child.pid);
-            run.group_processes = in_tree >= 0 ? in_tree : processes_in_group(child.pid);
+            run.group_processes =
+                by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
             if (run.group_processes > options.most_processes) {
                 run.too_many_processes = true;
                 return false;
             }
             count_at = now + count_every;
+            if (!by_tree)
+                count_every = std::min(2 * count_every, milliseconds(1000));
         }
         if (child.to_input && input.empty() && close_input_at == never)
             close_input_at = now + options.hold_input_open;

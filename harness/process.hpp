@@ -50,7 +50,9 @@ struct RunOptions {
     // stopped at once (RunResult::too_many_processes); 0: never. What the
     // command started is counted every 50 ms, in its tree of processes (a
     // process whose parent has ended leaves it, unless a namespace of
-    // processes of the command's own takes it in, as a sandbox's does).
+    // processes of the command's own takes it in, as a sandbox's does);
+    // where the kernel does not list a process's children, its group is
+    // counted, after 50 ms, 100 ms, 200 ms, ..., at most a second apart.
     int most_processes = 0;
     // Files the command is given open for reading, as its descriptors 3,
     // 4, ... in order, opened with the runner's rights.
