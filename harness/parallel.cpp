@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 void for_each_at_once(std::size_t count, std::size_t at_once,
                       const std::function<void(std::size_t)>& work)
 {
@@ -31,4 +33,13 @@ void for_each_at_once(std::size_t count, std::size_t at_once,
         thread.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+std::size_t usable_cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    return std::max(1U, std::thread::hardware_concurrency());
 }

@@ -9,3 +9,8 @@
 // again here, once every call has ended.
 void for_each_at_once(std::size_t count, std::size_t at_once,
                       const std::function<void(std::size_t)>& work);
+
+// How many cores this process may run on: those of its affinity mask
+// (taskset, a container's set of processors), at least one.
+// std::thread::hardware_concurrency counts every core of the machine.
+std::size_t usable_cores();

@@ -1,12 +1,15 @@
 // The process layer's limits, each on both streams where it has two, and
 // with values that are not whole seconds: how the run ended, what was kept
-// and how the end is said in words.
+// and how the end is said in words; and the cores work may be spread over.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 #include "named_rows.hpp"
+#include "parallel.hpp"
 #include "process.hpp"
 
 namespace {
@@ -163,5 +166,24 @@ TEST_P(ProcessStages, TimeOnlyTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessStages, testing::ValuesIn(stages), rows::name_of<Stages>);
+
+// The cores a thread may use are those of its affinity mask, as taskset
+// or a container sets it: limited to one, this thread may use one.
+TEST(UsableCores, AreThoseOfTheAffinityMask)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(usable_cores(), static_cast<std::size_t>(CPU_COUNT(&all)));
+    int first = 0;
+    while (CPU_ISSET(first, &all) == 0)
+        first++;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    std::size_t cores = usable_cores();
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(cores, 1U);
+}
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <thread>
 
 #include "parallel.hpp"
 #include "paths.hpp"
@@ -42,7 +41,7 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
         std::filesystem::path(command.back()).parent_path().string() + "/",
         std::filesystem::current_path().string() + "/"};
     std::vector<Outcome> outcomes(cases.size());
-    std::size_t cores = std::max(2U, std::thread::hardware_concurrency());
+    std::size_t cores = std::max<std::size_t>(2, usable_cores());
     for_each_at_once(cases.size(), at_once == AtOnce::all ? 32 : cores, [&](std::size_t i) {
         const Case& c = *cases[i];
         RunOptions run_options = every_run;

@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "assets.hpp"
@@ -109,7 +108,7 @@ std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_he
     if (tracing)
         std::filesystem::create_directories(given.folder + "/traces");
     std::vector<char> stepped(count, 0);
-    for_each_at_once(count, std::max(2U, std::thread::hardware_concurrency()), [&](std::size_t i) {
+    for_each_at_once(count, std::max<std::size_t>(2, usable_cores()), [&](std::size_t i) {
         stepped[i] = write_page(given, i, runs_here, checks_here, runs_own, tracing) ? 1 : 0;
     });
     return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), 1));

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include <unistd.h>
 
@@ -114,7 +113,7 @@ void check_all(std::vector<Student>& students, const GradeOptions& options, cons
     std::atomic<std::size_t> done{0};
     std::mutex printing;
     const bool terminal = ::isatty(2) != 0;
-    std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    std::size_t cores = usable_cores();
     for_each_at_once(students.size(), cores, [&](std::size_t i) {
         check_one(students[i], options, check, out);
         std::size_t now = ++done;
