@@ -1,16 +1,24 @@
 // The process layer's limits, each on both streams where it has two, and
 // with values that are not whole seconds: how the run ended, what was kept
-// and how the end is said in words; and the cores work may be spread over.
+// and how the end is said in words; what a run leaves ends with it; the
+// sandbox's limits, named, and its report; and the work spread over cores.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <sched.h>
+#include <signal.h>
 
 #include "named_rows.hpp"
 #include "parallel.hpp"
 #include "process.hpp"
+#include "sandbox.hpp"
 
 namespace {
 
@@ -52,6 +60,17 @@ const Limit limits[] = {
     {{"signal_named"}, "kill -SEGV $$", milliseconds(10000), big, "",
      false, false, "killed by signal 11 (segmentation fault: memory that is not the program's was "
      "used)", 0, 0},
+    // The signals of the sandbox's limits on a file's size and on
+    // processor time.
+    {{"file_size_limit_in_words"}, "kill -XFSZ $$", milliseconds(10000), big, "",
+     false, false, "killed by signal 25 (File size limit exceeded)", 0, 0},
+    {{"processor_time_in_words"}, "kill -XCPU $$", milliseconds(10000), big, "",
+     false, false, "killed by signal 24 (out of processor time)", 0, 0},
+    // A program whose reader has gone ends by SIGPIPE, as at a terminal
+    // (the shell says 141), not with a failed write: "141\n" on standard
+    // error, and the four bytes head kept.
+    {{"broken_pipe_ends_the_writer"}, "{ yes; echo $? >&2; } | head -c 4", milliseconds(10000),
+     big, "", false, false, "exit status 0", 4, 4},
 };
 // clang-format on
 
@@ -166,6 +185,195 @@ TEST_P(ProcessStages, TimeOnlyTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessStages, testing::ValuesIn(stages), rows::name_of<Stages>);
+
+// What a run started and left in its process group when it ended by
+// itself ends with it (RunOptions::end_whole_group), one process as well
+// as several, a grandchild too; and the run does not wait for them.
+struct LeftBehind : rows::Named {
+    std::string script;  // run by sh -c; prints the number of each process it leaves, a line each
+};
+
+// clang-format off
+const LeftBehind left_behind[] = {
+    {{"one_process_left"}, "sleep 30 & echo $!"},
+    {{"two_processes_left"}, "sleep 30 & echo $!; sleep 30 & echo $!"},
+    {{"a_grandchild_left"}, "sh -c 'sleep 30 & echo $!'"},
+};
+// clang-format on
+
+// Whether the process runs (a zombie has ended; a process gone has no stat).
+bool still_running(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return false;
+    return line.compare(line.rfind(')'), 3, ") Z") != 0;
+}
+
+class ProcessLeftBehind : public testing::TestWithParam<LeftBehind> {};
+
+TEST_P(ProcessLeftBehind, EndsWithTheRun)
+{
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    options.end_whole_group = true;
+    RunResult run = run_command({"sh", "-c", GetParam().script}, "", options);
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run);
+    EXPECT_LT(run.seconds, 5.0) << "the run waited for what it left";
+    std::istringstream numbers(run.out);
+    std::vector<pid_t> left;
+    for (pid_t pid = 0; numbers >> pid;)
+        left.push_back(pid);
+    ASSERT_FALSE(left.empty()) << run.out;
+    for (pid_t pid : left) {
+        EXPECT_FALSE(still_running(pid)) << "process " << pid << " was left running";
+        if (still_running(pid))
+            ::kill(pid, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProcessLeftBehind, testing::ValuesIn(left_behind),
+                         rows::name_of<LeftBehind>);
+
+// A run in the sandbox stopped by one of its limits is named by the limit,
+// and one that failed by itself is not; under bubblewrap and without it
+// (the tests run twice: .without_bubblewrap). Small limits, so that a row
+// fills its limit in milliseconds.
+struct Confined : rows::Named {
+    std::vector<std::string> argv;
+    Limits limits;
+    std::string limit_met;  // RunResult::limit_met
+    std::string described;  // describe_end of the run
+    // Where bubblewrap reads the run otherwise; empty: as described.
+    std::string described_under_bubblewrap = {};
+    // Whether the row holds under bubblewrap, or only without it.
+    bool under_bubblewrap = true;
+};
+
+Limits memory_of(std::size_t megabytes)
+{
+    Limits limits;
+    limits.memory_megabytes = megabytes;
+    return limits;
+}
+
+Limits file_of(std::size_t megabytes)
+{
+    Limits limits;
+    limits.file_megabytes = megabytes;
+    return limits;
+}
+
+// clang-format off
+const Confined confined[] = {
+    // Nothing said of memory, which it held near its limit when it crashed.
+    // Only without bubblewrap: in its namespace of processes, the peak of
+    // the program does not reach the runner's wait (bwrap 0.8 gives its
+    // own, about 2 MB).
+    {{"memory_held_near_the_limit_named"}, {HOLDS_MEMORY_PATH}, memory_of(32),
+     "used more memory than the limit of 32 MB",
+     "killed by signal 11 (segmentation fault: memory that is not the program's was used)", "",
+     false},
+    {{"failure_far_from_the_memory_limit"}, {"sh", "-c", "echo oops >&2; exit 1"}, Limits{}, "",
+     "exit status 1"},
+    // A build with the sanitizers has no limit on memory, nor is its
+    // failure taken for one.
+    {{"no_limit_on_memory_none_met"}, {"sh", "-c", "exit 1"}, memory_of(0), "", "exit status 1"},
+    {{"file_size_limit_named"}, {"sh", "-c", "exec head -c 2000000 /dev/zero > written"},
+     file_of(1), "wrote more than 1 MB to a file", "killed by signal 25 (File size limit exceeded)"},
+    // The exit status is the program's own, but under bubblewrap, which
+    // reports such a status as a signal (docs/grading.md: a known limit).
+    {{"exit_status_above_128"}, {"sh", "-c", "exit 130"}, Limits{}, "", "exit status 130",
+     "killed by signal 2 (Interrupt)"},
+};
+// clang-format on
+
+class SandboxLimit : public testing::TestWithParam<Confined> {};
+
+TEST_P(SandboxLimit, IsNamedWhenMet)
+{
+    const Confined& row = GetParam();
+    if (sandbox_isolates() && !row.under_bubblewrap)
+        GTEST_SKIP() << "holds only without bubblewrap: the .without_bubblewrap run has it";
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    RunResult run = run_sandboxed(row.argv, "", options, row.limits);
+    EXPECT_EQ(run.limit_met, row.limit_met) << describe_end(run) << "\n" << run.err;
+    const std::string& described = sandbox_isolates() && !row.described_under_bubblewrap.empty()
+                                       ? row.described_under_bubblewrap
+                                       : row.described;
+    EXPECT_EQ(describe_end(run), described) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SandboxLimit, testing::ValuesIn(confined), rows::name_of<Confined>);
+
+// The report's line says which protection is in force, with the figures
+// of the limits that always hold.
+TEST(SandboxReport, SaysWhatProtects)
+{
+    const std::string limits =
+        "limits (a file 16 MB, 32 processes, 64 open files, memory 256 MB but with the "
+        "sanitizers, processor time, no core dumps)";
+    if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr) {
+        EXPECT_FALSE(sandbox_isolates()) << "SANDBOX_NO_BUBBLEWRAP=1 left bubblewrap in use";
+    }
+    std::string expected;
+    if (sandbox_tells_network())
+        expected = "sandbox: bubblewrap (no network, a try to use it named; files read-only but a "
+                   "private folder) and " +
+                   limits;
+    else if (sandbox_isolates())
+        expected =
+            "sandbox: bubblewrap (no network, files read-only but a private folder) and " + limits;
+    else
+        expected = "sandbox: " + limits +
+                   " and a private folder; the network and files are open (bubblewrap is not "
+                   "installed, or may not make its namespaces here)";
+    EXPECT_EQ(sandbox_protection(), expected);
+}
+
+// Work spread over threads: every item done once, whatever the number at
+// once (none is one), and a failure of one item thrown once the others
+// are done.
+struct Spread : rows::Named {
+    std::size_t count;
+    std::size_t at_once;
+    std::size_t failing;  // the item that throws, or count for none
+};
+
+// clang-format off
+const Spread spreads[] = {
+    {{"more_items_than_at_once"}, 7, 3, 7},
+    {{"more_at_once_than_items"}, 2, 8, 2},
+    {{"none_at_once_is_one"}, 3, 0, 3},
+    {{"failure_thrown_after_the_others"}, 6, 2, 1},
+};
+// clang-format on
+
+class ForEachAtOnce : public testing::TestWithParam<Spread> {};
+
+TEST_P(ForEachAtOnce, DoesEveryItemOnce)
+{
+    const Spread& row = GetParam();
+    std::vector<std::atomic<int>> calls(row.count);
+    auto work = [&](std::size_t i) {
+        calls[i]++;
+        if (i == row.failing)
+            throw std::runtime_error("item " + std::to_string(i));
+    };
+    std::string thrown;
+    try {
+        for_each_at_once(row.count, row.at_once, work);
+    } catch (const std::runtime_error& failure) {
+        thrown = failure.what();
+    }
+    EXPECT_EQ(thrown, row.failing < row.count ? "item " + std::to_string(row.failing) : "");
+    for (std::size_t i = 0; i < row.count; i++)
+        EXPECT_EQ(calls[i].load(), 1) << "item " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ForEachAtOnce, testing::ValuesIn(spreads), rows::name_of<Spread>);
 
 // The cores a thread may use are those of its affinity mask, as taskset
 // or a container sets it: limited to one, this thread may use one.
