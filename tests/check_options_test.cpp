@@ -1,7 +1,7 @@
 // check's command line as documented: every accepted extension in both
-// letter cases, time limits that are not whole seconds, the exit status of
-// each way to misuse it, and results.json's expected values taken from the
-// table, not from the run.
+// letter cases, each compiled in its language, time limits that are not
+// whole seconds, the exit status of each way to misuse it, and
+// results.json's expected values taken from the table, not from the run.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -38,26 +38,34 @@ struct Scratch {
     }
 };
 
-// greeting, in the C that is C++ as well.
-const char* const greeting =
-    "#include <stdio.h>\nint main(void)\n{\n    printf(\"Dobar dan.\\n\");\n"
-    "    return 0;\n}\n";
+// greeting in C that is not C++ ("new" is a name in C, a keyword in C++),
+// and in C++ that is not C: each compiles only in its own language.
+const char* const greeting_in_c =
+    "#include <stdio.h>\nint main(void)\n{\n    const char* new = \"Dobar dan.\";\n"
+    "    printf(\"%s\\n\", new);\n    return 0;\n}\n";
+const char* const greeting_in_cpp =
+    "#include <cstdio>\nint main()\n{\n    std::printf(\"Dobar dan.\\n\");\n    return 0;\n}\n";
 
 struct Extension : rows::Named {
     std::string extension;
+    const char* source;  // in the language the extension names
 };
 
+// clang-format off
 const Extension extensions[] = {
-    {{"c"}, ".c"},   {{"C"}, ".C"},   {{"cpp"}, ".cpp"}, {{"CPP"}, ".CPP"},
-    {{"cc"}, ".cc"}, {{"CC"}, ".CC"}, {{"cxx"}, ".cxx"}, {{"CXX"}, ".CXX"},
+    {{"c"}, ".c", greeting_in_c},       {{"C"}, ".C", greeting_in_c},
+    {{"cpp"}, ".cpp", greeting_in_cpp}, {{"CPP"}, ".CPP", greeting_in_cpp},
+    {{"cc"}, ".cc", greeting_in_cpp},   {{"CC"}, ".CC", greeting_in_cpp},
+    {{"cxx"}, ".cxx", greeting_in_cpp}, {{"CXX"}, ".CXX", greeting_in_cpp},
 };
+// clang-format on
 
 class CheckExtension : public testing::TestWithParam<Extension> {};
 
 TEST_P(CheckExtension, IsCompiledAndChecked)
 {
     Scratch scratch("extension_" + GetParam().name);
-    std::string file = scratch.file("greeting" + GetParam().extension, greeting);
+    std::string file = scratch.file("greeting" + GetParam().extension, GetParam().source);
     RunResult run = run_check({"--no-sanitize", "greeting", file});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find("\nPASS greeting\n"), std::string::npos) << run.out;
@@ -104,6 +112,7 @@ const Misuse misuses[] = {
     {{"unknown_option"}, {"--frobnicate", "prime_by_trial", a_fixture}},
     {{"timeout_not_a_number"}, {"--timeout", "abc", "prime_by_trial", a_fixture}},
     {{"timeout_negative"}, {"--timeout", "-1", "prime_by_trial", a_fixture}},
+    {{"timeout_zero"}, {"--timeout", "0", "prime_by_trial", a_fixture}},
     {{"timeout_without_value"}, {"prime_by_trial", a_fixture, "--timeout"}},
     {{"sanitize_and_no_sanitize"}, {"--sanitize", "--no-sanitize", "prime_by_trial", a_fixture}},
     {{"three_arguments"}, {"prime_by_trial", a_fixture, a_fixture}},

@@ -139,6 +139,15 @@ const Version versions[] = {
       ": runtime error: signed integer overflow: 46341 * 46341 cannot be represented in type 'int'\n",
       "\n     15 |     for (int k = 2; prost && k * k <= n; k++) {\n",
       "\n  the program did not end, and with the sanitizers it stopped at this overflow: the overflow is the likely cause\n"}},
+    // Each failure is run again with the sanitizers under --verbose: the
+    // overflow of a program that ended is shown, and not called the cause
+    // of a loop.
+    {{"overflow_in_a_run_that_ended_not_called_a_cause"}, "polynomial_value",
+     fixture("other_words_polynomial_value.cpp"), {"--verbose"}, 1,
+     {"\nFAIL wraps_to_negative: different text\n",
+      "\n  the sanitizers found: undefined behaviour or a memory error: ",
+      ": runtime error: signed integer overflow: "},
+     "the program did not end"},
     {{"no_sanitizers_no_cause"}, "prime_by_trial", fixture("overflowing_bound_prime_by_trial.cpp"),
      {"--timeout", "1", no_sanitize}, 1, {"\nFAIL n_int_max: still running after 1 s: "},
      "the sanitizers found"},
@@ -156,6 +165,10 @@ const Version versions[] = {
      {"\ncheck: it includes a C++ header, and a .c file is compiled as C: name it .cpp\n"}},
     {{"warnings_weighed_on_a_pass"}, "greeting", fixture("unused_variable_greeting.cpp"),
      {no_sanitize}, 0, {"warning: ", "\nPASS greeting\nall 1 passed, with 1 compiler warning\n"}},
+    {{"extra_warning_weighed_on_a_failure"}, "greeting",
+     fixture("unused_parameter_missing_newline_greeting.cpp"), {no_sanitize}, 1,
+     {"warning: unused parameter", "\nFAIL greeting: a missing newline at the end\n",
+      "\n0 passed, 1 failed\n"}, "compiler warning"},
     {{"c_that_is_not_cpp"}, "greeting", fixture("only_c_greeting.c"), {no_sanitize}, 0,
      {"\nPASS greeting\n1 passed, 0 failed\n"}},
     {{"extension_in_capitals"}, "greeting", fixture("CAPITALS_GREETING.CPP"), {no_sanitize}, 0,
@@ -167,6 +180,9 @@ const Version versions[] = {
      fixture("signed_overflow_polynomial_value.cpp"), {"--sanitize"}, 1,
      {"\nFAIL wraps_to_negative: undefined behaviour or a memory error: "},
      "checking for undefined behaviour"},
+    // --sanitize's build is the only one: its runs are not made again.
+    {{"sanitizers_only_run_once"}, "greeting", fixture("only_c_greeting.c"), {"--sanitize"}, 0,
+     {"\nPASS greeting\n1 passed, 0 failed\n"}, "checking for undefined behaviour"},
     {{"overflow_caught_after_the_plain_run"}, "polynomial_value",
      fixture("signed_overflow_polynomial_value.cpp"), {}, 1,
      {"\nPASS wraps_to_negative\n", "\nchecking for undefined behaviour",

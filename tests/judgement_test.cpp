@@ -63,6 +63,9 @@ struct KindCase : rows::Named {
 const std::string ubsan = "p.cpp:9:5: runtime error: signed integer overflow\n";
 const std::string asan =
     "=================\n==12==ERROR: AddressSanitizer: stack-buffer-overflow\n";
+const std::string leak = "\n=================================================================\n"
+                         "==7==ERROR: LeakSanitizer: detected memory leaks\n\nDirect leak of 16 "
+                         "byte(s) in 1 object(s) allocated from:\n";
 const std::string looping = "still running after 3 s: the input had ended and it went on: a loop "
                             "that does not end, or a read that is not checked and is repeated at "
                             "the end of the input";
@@ -99,6 +102,8 @@ const KindCase kind_cases[] = {
      "undefined behaviour or a memory error: p.cpp:9:5: runtime error: signed integer overflow"},
     {{"sanitizer_with_right_text"}, "Dobar dan.\n", 0, exited("Dobar dan.\n", 1, asan),
      "undefined behaviour or a memory error: ==12==ERROR: AddressSanitizer: stack-buffer-overflow"},
+    {{"leak_after_the_right_text"}, "Dobar dan.\n", 0, killed_by(SIGABRT, "Dobar dan.\n", leak),
+     "undefined behaviour or a memory error: ==7==ERROR: LeakSanitizer: detected memory leaks"},
     {{"still_running_all_printed"}, "Dobar dan.\n", 0, still_running("Dobar dan.\n", true),
      "still running after 3 s: it had printed everything expected, then did not end"},
     {{"still_running_input_ended"}, " Broj 5\n", 0, still_running("", true), looping},
@@ -233,6 +238,13 @@ const DifferenceCase difference_cases[] = {
      "first difference: output line 2, column 1" + legend + "               1| ab\u21b5\n"
      "  expected line | cd\u21b5\n  actual line   | (the text ends before this line)\n"
      "                  ^\n"},
+    // 60 bytes either side of the difference, and "..." for the rest.
+    {{"long_line_cut_at_both_ends"}, std::string(200, 'a') + "\n",
+     std::string(100, 'a') + "X" + std::string(99, 'a') + "\n",
+     "first difference: output line 1, column 101" + legend +
+     "  expected line | ..." + std::string(120, 'a') + "...\n"
+     "  actual line   | ..." + std::string(60, 'a') + "X" + std::string(59, 'a') + "...\n" +
+     std::string(2 + 16 + 3 + 60, ' ') + "^\n"},
     {{"blank_against_nothing"}, " Broj\n", "Broj\n",
      "first difference: output line 1, column 1" + legend +
      "  expected line | \u00b7Broj\u21b5\n  actual line   | Broj\u21b5\n                  ^\n"},
