@@ -1,7 +1,8 @@
 // The front ends that print what the tables hold: the demonstration's
-// transcript of every sample, kept whole, and the verdicts of the fuzz
-// campaign's replay, on programs that keep the contract of a reader and on
-// stand-ins that break it.
+// transcript of every sample, kept whole, and the fuzz campaign's ends:
+// the programs it fuzzes, their seeds, and the verdicts of its replay, on
+// programs that keep the contract of a reader and on stand-ins that break
+// it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.hpp"
 #include "named_rows.hpp"
 #include "process.hpp"
 #include "visible_text.hpp"
@@ -55,6 +57,7 @@ const Replay replays[] = {
     {{"error_output_on_success_breaks_it"}, stand_ins + "/breaks_the_contract", "prime_by_trial",
      {"97\n"}, 1,
      {"BROKEN ", ": status 0, but something went to standard error\n  input: 97↵\n",
+      "\n  standard output: ·Upisi·broj·n:··Broj·97·je·prost↵\n\n  standard error: debug↵\n",
       "1 inputs replayed, 0 still running after 1 s (a long loop), 1 broke the contract\n"}},
     {{"crash_breaks_it"}, stand_ins + "/crashes", "prime_by_trial", {"97\n"}, 1,
      {"BROKEN ", ": killed by signal 11 (segmentation fault", "1 broke the contract\n"}},
@@ -88,5 +91,43 @@ TEST_P(FuzzReplay, GivesTheVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FuzzReplay, testing::ValuesIn(replays), rows::name_of<Replay>);
+
+// The campaign's first end: the programs it fuzzes, and their seeds.
+struct Reader : rows::Named {
+    std::string program;
+    bool listed;  // by fuzz_corpus readers
+};
+
+const Reader readers[] = {
+    {{"reads_a_number"}, "prime_by_trial", true},
+    {{"reads_two_numbers"}, "common_measure", true},
+    {{"reads_nothing"}, "greeting", false},
+};
+
+class FuzzReaders : public testing::TestWithParam<Reader> {};
+
+TEST_P(FuzzReaders, ListsTheProgramsThatRead)
+{
+    const Reader& row = GetParam();
+    RunResult run = run_command({FUZZ_CORPUS_PATH, "readers"}, "");
+    ASSERT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.err;
+    bool listed = ("\n" + run.out).find("\n" + row.program + "\n") != std::string::npos;
+    EXPECT_EQ(listed, row.listed) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FuzzReaders, testing::ValuesIn(readers), rows::name_of<Reader>);
+
+// A seed a case, named as the case, holding its input: the empty input too.
+TEST(FuzzSeeds, HoldTheInputOfEveryCase)
+{
+    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "seeds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    RunResult run = run_command({FUZZ_CORPUS_PATH, "seeds", "common_measure", folder.string()}, "");
+    ASSERT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.err;
+    for (const Case& c : table_of("common_measure")->cases)
+        EXPECT_EQ(read_file((folder / c.name).string()), c.input) << c.name;
+    std::filesystem::remove_all(folder);
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // grade, run as a teacher runs it: its command lines and exit statuses,
-// then a class of hostile versions graded at once (each version's row,
-// the files beside the class, the processes left, the pages' escaping,
-// results.csv and each results.json).
+// what it writes for its options, then a class of hostile versions graded
+// at once (each version's row, the files beside the class, the processes
+// left, the pages' escaping, results.csv and each results.json).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -75,6 +77,34 @@ fs::path class_of(const fs::path& folder, const std::vector<std::string>& versio
     return class_folder;
 }
 
+// Fixtures of the class copied into a class folder under other names
+// (the name in the class, the fixture): a name a student chose, a hidden
+// file, a folder of two sources.
+using Copies = std::vector<std::pair<std::string, std::string>>;
+
+void copy_into(const fs::path& class_folder, const Copies& copies)
+{
+    for (const auto& [name, fixture] : copies) {
+        fs::create_directories((class_folder / name).parent_path());
+        fs::copy_file(fs::path(CLASS_DIR) / fixture, class_folder / name);
+    }
+}
+
+// A row's arguments, "CLASS" and "OUT..." put in.
+std::vector<std::string> arguments_of(const std::vector<std::string>& row,
+                                      const fs::path& class_folder, const fs::path& folder)
+{
+    std::vector<std::string> arguments;
+    for (std::string argument : row) {
+        if (argument == "CLASS")
+            argument = class_folder.string();
+        else if (argument.rfind("OUT", 0) == 0)
+            argument = (folder / "out").string() + argument.substr(3);
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
 RunResult run_grade(const std::vector<std::string>& arguments,
                     std::vector<std::string> environment = {})
 {
@@ -94,6 +124,7 @@ struct Command : rows::Named {
     std::vector<std::string> arguments;
     int status;
     std::string shows;  // a part of what grade prints
+    Copies copies = {};
 };
 
 // clang-format off
@@ -113,6 +144,16 @@ const Command commands[] = {
      "moodle"},
     {{"unknown_option"}, {"correct.cpp"}, {"--fast", "prime_by_trial", "CLASS"}, 2, "--fast"},
     {{"empty_folder"}, {}, {"--out", "OUT", "prime_by_trial", "CLASS"}, 2, "grade: no versions in "},
+    {{"only_a_hidden_file"}, {}, {"--out", "OUT", "prime_by_trial", "CLASS"}, 2,
+     "grade: no versions in ", {{".kopija.cpp", "correct.cpp"}}},
+    {{"only_a_hidden_folder"}, {}, {"--out", "OUT", "prime_by_trial", "CLASS"}, 2,
+     "grade: no versions in ", {{".git/main.cpp", "correct.cpp"}}},
+    {{"only_a_file_that_is_not_a_source"}, {}, {"--out", "OUT", "prime_by_trial", "CLASS"}, 2,
+     "grade: no versions in ", {{"correct.txt", "correct.cpp"}}},
+    // Neither of two sources is the student's version: it is not checked.
+    {{"folder_of_two_sources"}, {}, {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
+     1, "1 versions graded: ",
+     {{"ana/prvi.cpp", "correct.cpp"}, {"ana/drugi.cpp", "copy_of_correct.cpp"}}},
     {{"help"}, {}, {"--help"}, 0, "--hide-expected"},
 };
 // clang-format on
@@ -124,15 +165,8 @@ TEST_P(GradeCommand, EndsWithItsStatus)
     const Command& c = GetParam();
     Folder folder;
     fs::path class_folder = class_of(folder.path, c.versions);
-    std::vector<std::string> arguments;
-    for (std::string argument : c.arguments) {
-        if (argument == "CLASS")
-            argument = class_folder.string();
-        else if (argument.rfind("OUT", 0) == 0)
-            argument = (folder.path / "out").string() + argument.substr(3);
-        arguments.push_back(argument);
-    }
-    RunResult run = run_grade(arguments);
+    copy_into(class_folder, c.copies);
+    RunResult run = run_grade(arguments_of(c.arguments, class_folder, folder.path));
     std::string all = run.out + run.err;
     EXPECT_TRUE(run.exited() && run.status == c.status)
         << describe_end(run) << ", expected exit status " << c.status << "\n"
@@ -144,6 +178,75 @@ TEST_P(GradeCommand, EndsWithItsStatus)
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, GradeCommand, testing::ValuesIn(commands),
                          rows::name_of<Command>);
+
+// What grade writes for the options a teacher gives it and the names a
+// student chose: parts that files of OUT hold, or must not hold. "CLASS"
+// and "OUT" stand as in the commands above.
+struct Report : rows::Named {
+    Copies copies;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> holds;  // a file of OUT, a part of it
+    std::vector<std::pair<std::string, std::string>> lacks = {};
+};
+
+// clang-format off
+const Report reports[] = {
+    // correct.cpp is a prime_by_divisors too, quick on its slow cases; it
+    // passes, so check would run the sanitizers' build now but for the flag.
+    {{"slow_cases_and_no_sanitizers_given_to_check"}, {{"correct.cpp", "correct.cpp"}},
+     {"--slow", "--no-sanitize", "--out", "OUT", "prime_by_divisors", "CLASS"},
+     {{"results.csv", ",not_a_number,n_int_max,n_2147483646\ncorrect,14,14,"}},
+     {{"students/1-correct.html", "checking for undefined behaviour"}}},
+    {{"time_limit_given_to_check"}, {{"sleeps.c", "sleeps.c"}},
+     {"--no-sanitize", "--timeout", "0.5", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"students/1-sleeps.json", "\"still running after 0.5 s"}}},
+    // check's compiler messages (its standard error) on the page, the source
+    // numbered from 1 as the messages number it, the name quoted in the csv.
+    {{"name_with_a_comma_does_not_compile"}, {{"horvat, ana.cpp", "compile_error.cpp"}},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"results.csv", "\n\"horvat, ana\",0,18,error,error,"},
+      {"students/1-horvat__ana.html", "horvat, ana.cpp:18:13: error: "},
+      {"students/1-horvat__ana.html", "\n  18 |     return 0\n  19 | }\n"}}},
+    // 99 % alike by sim_c, each name linking to its own page.
+    {{"pair_above_a_threshold_of_90"},
+     {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
+     {"--no-sanitize", "--threshold", "90", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"index.html", "<tr><td><a href=\"students/1-compile_error.html\">compile_error</a></td>"
+                     "<td><a href=\"students/2-off_by_one.html\">off_by_one</a></td><td>"}},
+     {{"index.html", "No pair alike"}}},
+    {{"pair_below_a_threshold_of_100"},
+     {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
+     {"--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"index.html", "<p>No pair alike at 100 % or more.</p>"}}},
+};
+// clang-format on
+
+class GradeReport : public testing::TestWithParam<Report> {};
+
+TEST_P(GradeReport, WritesWhatItWasAskedFor)
+{
+    const Report& r = GetParam();
+    Folder folder;
+    fs::path class_folder = class_of(folder.path, {});
+    copy_into(class_folder, r.copies);
+    RunResult run = run_grade(arguments_of(r.arguments, class_folder, folder.path));
+    ASSERT_TRUE(run.exited() && run.status <= 1) << describe_end(run) << "\n" << run.out << run.err;
+    for (const auto& [file, part] : r.holds) {
+        std::string text = read_file(folder.path / "out" / file);
+        EXPECT_NE(text.find(part), std::string::npos) << file << " lacks:\n"
+                                                      << part << "\nin:\n"
+                                                      << text;
+    }
+    for (const auto& [file, part] : r.lacks) {
+        std::string text = read_file(folder.path / "out" / file);
+        EXPECT_TRUE(fs::exists(folder.path / "out" / file)) << file;
+        EXPECT_EQ(text.find(part), std::string::npos) << file << " holds:\n"
+                                                      << part << "\nin:\n"
+                                                      << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, GradeReport, testing::ValuesIn(reports), rows::name_of<Report>);
 
 // Gradescope's autograder, its folders simulated in a temporary folder:
 // run_autograder grades /autograder/submission (a student's version, named
@@ -196,6 +299,7 @@ TEST_P(Gradescope, WritesResultsOfTheSubmission)
     for (std::size_t i = 0; i < table.cases.size(); i++) {
         const nlohmann::json& test = results["tests"][i];
         EXPECT_EQ(test["name"], table.cases[i].name);
+        EXPECT_EQ(test["number"], std::to_string(i + 1));
         EXPECT_EQ(test["max_score"], 1);
         EXPECT_EQ(test["visibility"], a.visibility);
         EXPECT_EQ(test["status"], test["score"] == 1 ? "passed" : "failed");
@@ -209,6 +313,7 @@ TEST_P(Gradescope, WritesResultsOfTheSubmission)
         }
     }
     EXPECT_EQ(score, a.score);
+    EXPECT_EQ(results["stdout_visibility"], "hidden") << "what grade prints is for the teacher";
     if (a.score == 0) {
         EXPECT_NE(results["output"].get<std::string>().find("moj.cpp:18:13: error: "),
                   std::string::npos)
@@ -366,6 +471,9 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
 
     std::string index = read_file(out / "index.html");
     std::vector<std::string> index_lines = split(index, '\n');
+    EXPECT_NE(index.find("<p>" + sandbox_protection() + "</p>"), std::string::npos)
+        << "the protection in force unsaid:\n"
+        << index;
     for (const ClassRow& row : class_rows) {
         if (students.count(row.student) == 0)
             continue;
@@ -437,18 +545,26 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
             << index;
     }
 
-    // The copies are named alike, each linking to its page.
+    // The copies are named alike, each linking to its page; the pairs
+    // most alike first.
     std::vector<std::string> alike;
+    std::vector<int> percents;
     for (const std::string& line : index_lines) {
-        if (line.find(" %</td></tr>") != std::string::npos)
-            alike.push_back(line);
+        std::size_t end = line.find(" %</td></tr>");
+        if (end == std::string::npos)
+            continue;
+        alike.push_back(line);
+        percents.push_back(std::stoi(line.substr(line.rfind("<td>", end) + 4)));
     }
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end(), std::greater<>()))
+        << "the pairs are not most alike first:\n"
+        << index;
     for (const auto& [one, another] :
          {std::pair{"correct", "copy_of_correct"}, std::pair{"correct", "folder_student"}}) {
         if (students.count(one) == 0 || students.count(another) == 0)
             continue;
-        std::string a = std::string(".html\">") + one + "</a>";
-        std::string b = std::string(".html\">") + another + "</a>";
+        std::string a = "-" + std::string(one) + ".html\">" + one + "</a>";
+        std::string b = "-" + std::string(another) + ".html\">" + another + "</a>";
         EXPECT_TRUE(std::any_of(alike.begin(), alike.end(),
                                 [&](const std::string& line) {
                                     return line.find(a) != std::string::npos &&
