@@ -74,6 +74,21 @@ TEST_P(CheckExtension, IsCompiledAndChecked)
 INSTANTIATE_TEST_SUITE_P(Rows, CheckExtension, testing::ValuesIn(extensions),
                          rows::name_of<Extension>);
 
+// A file whose name begins with '-', given after "--" in its own folder:
+// a file, not an option, to check and to the compiler.
+TEST(CheckFileName, LikeAnOptionIsAFile)
+{
+    Scratch scratch("file_like_an_option");
+    (void)scratch.file("-o.c", greeting_in_c);
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    options.working_directory = scratch.path.string();
+    RunResult run =
+        run_command({CHECK_PATH, "--no-sanitize", "--", "greeting", "-o.c"}, "", options);
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+    EXPECT_NE(run.out.find("\nPASS greeting\n"), std::string::npos) << run.out;
+}
+
 // A time limit of a fraction of a second is kept and said as given.
 struct Limit : rows::Named {
     std::string seconds;

@@ -214,6 +214,10 @@ const Report reports[] = {
      {{"index.html", "<tr><td><a href=\"students/1-compile_error.html\">compile_error</a></td>"
                      "<td><a href=\"students/2-off_by_one.html\">off_by_one</a></td><td>"}},
      {{"index.html", "No pair alike"}}},
+    // A file named like an option is a student's version all the same.
+    {{"name_like_an_option_is_checked"}, {{"-ana.cpp", "correct.cpp"}},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"results.csv", "\n-ana,18,18,pass,"}}},
     {{"pair_below_a_threshold_of_100"},
      {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
      {"--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},

@@ -326,6 +326,13 @@ MUTANTS = [
      "if (reads_input(t))", "if (!reads_input(t))", "quick", False),
     ("seeds_hold_the_output", "tools/fuzz_corpus.cpp",
      "file << c.input;", "file << c.output;", "quick", False),
+    # A student's file named like an option (-ana.cpp): a file to check and
+    # to the compiler.
+    ("file_given_to_grades_check_as_an_option", "tools/grade/class.cpp",
+     '{"--", options.program, student.source.filename().string()}',
+     "{options.program, student.source.filename().string()}", "quick", False),
+    ("file_given_to_the_compiler_as_an_option", "tools/check/submission.cpp",
+     'return file.rfind(\'-\', 0) == 0 ? "./" + file : file;', "return file;", "quick", False),
     # The demonstration's sample.
     ("demo_runs_the_last_case", "tools/demo.cpp",
      "const Case& sample = table.cases.front();", "const Case& sample = table.cases.back();",

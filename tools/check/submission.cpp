@@ -134,6 +134,13 @@ std::string hint_for(const Options& options, const std::string& messages)
     return {};
 }
 
+// A file's name as a command's operand: one that begins with '-' would be
+// read as an option (-o..., say), so it is named from its folder.
+std::string as_operand(const std::string& file)
+{
+    return file.rfind('-', 0) == 0 ? "./" + file : file;
+}
+
 // The file of terminal_input beside the executable, written there.
 fs::path write_terminal_input(const fs::path& executable)
 {
@@ -236,8 +243,8 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
             argv.insert(argv.end(), {"-static-libasan", "-static-libubsan"});
     }
     const fs::path terminal = write_terminal_input(executable);
-    argv.insert(argv.end(),
-                {"-o", executable.string(), options.file, terminal.string(), "-x", "none", "-lm"});
+    argv.insert(argv.end(), {"-o", executable.string(), as_operand(options.file), terminal.string(),
+                             "-x", "none", "-lm"});
 
     RunOptions compiling;
     compiling.timeout = std::chrono::minutes(2);

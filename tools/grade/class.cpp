@@ -66,7 +66,8 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
         argv.emplace_back("--no-sanitize");
     // check runs in the folder of the source, given its name: its report
     // names the file as the student named it, and no folder of the machine.
-    argv.insert(argv.end(), {options.program, student.source.filename().string()});
+    // After "--", a file named -ana.cpp is a file, not an option of check.
+    argv.insert(argv.end(), {"--", options.program, student.source.filename().string()});
     RunOptions running;
     running.working_directory = student.source.parent_path().string();
     running.timeout = std::chrono::minutes(30);
