@@ -304,11 +304,12 @@ MUTANTS = [
      '    if (options.slow)\n        argv.emplace_back("--slow");\n', "", "quick", False),
     ("no_sanitize_inverted", "tools/grade/class.cpp",
      "    if (options.no_sanitize)\n", "    if (!options.no_sanitize)\n", "quick", False),
-    # check writes its report, the compiler's messages too, to standard
-    # output; its standard error holds only a usage problem or its own
-    # failure (a student's file named like an option, -ana.cpp, is one).
+    # Equivalent: check writes its report, the compiler's messages too, to
+    # standard output; its standard error holds only a usage problem or its
+    # own failure, and then it writes no results.json, whose stand-in on the
+    # page holds that standard error all the same.
     ("page_without_checks_errors", "tools/grade/class.cpp",
-     "student.report = run.out + run.err;", "student.report = run.out;", "quick", False),
+     "student.report = run.out + run.err;", "student.report = run.out;", "quick", True),
     ("csv_comma_not_quoted", "tools/grade/reports.cpp",
      'text.find_first_of(",\\"\\n\\r")', 'text.find_first_of("\\"\\n\\r")', "quick", False),
     ("source_numbered_from_0", "tools/grade/reports.cpp",
