@@ -15,10 +15,14 @@ import {ask} from "./judgement.js";
 import {compilerMessages, showReport} from "./report.js";
 
 // A trap of WebAssembly, as the signal that ends a native program for
-// the same fault (the numbers are Linux's).
+// the same fault (the numbers are Linux's). An integer division's traps
+// are worded by the browser: Chromium says "divide by zero", "remainder by
+// zero" (of %) and "divide result unrepresentable" (INT_MIN / -1), Firefox
+// "integer divide by zero" and "integer overflow".
+const DIVISION = /divide by zero|remainder by zero|divide result unrepresentable|integer overflow/;
 function signalOf(trap) {
   if (/unreachable/.test(trap)) return 6;                 // abort()
-  if (/divide by zero|integer overflow/.test(trap)) return 8;
+  if (DIVISION.test(trap)) return 8;
   return 11;                                               // memory, or the stack
 }
 
