@@ -14,20 +14,27 @@ compiler, the test is skipped).
   - the Check button shows check's own report on the page (its text), a
     row per case whose data-status is the case's status in results.json,
     and a compile error shows the compiler's message with its line and
-    column, and marks that line in the editor;
+    column, and marks that line in the editor; each message with a column
+    inside its line underlines that column's character; the summary line
+    counts the statuses (or the compiler's errors); a failure's two runs
+    end with the table's exit status and the version's;
   - the student's own version at the prompt (Run on the editor's text,
     suite.start({source})): a correct version gives its prompt before any
     input, then the table's bytes and status, waiting again where the
     program reads again; an edited version runs from the Run button, typed
-    into at its prompt; a version that loops after its read runs until
-    stop() ends it; opened from disk, an edited version is not run and the
-    panel says it needs serving.
+    into at its prompt; a version that divides by zero ends with the trap's
+    message on standard error and status 1; a version that loops after its
+    read runs until stop() ends it; opened from disk, an edited version is
+    not run and the panel says it needs serving.
+  - opened from disk, the panes' tabs (Run, Check) move with the arrow
+    keys, going round at either end, and show the pane of the tab chosen.
 
 usage: check_panel_browser_test.py WRITER CHECK COMPILER_DIR BINARYEN_DIR FIXTURES_DIR
                                    TABLES_JSON OUTPUT_DIR SCRIPTS
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -46,6 +53,7 @@ FIXTURES = [
     ("greeting", "windows_line_ends_greeting.cpp"),
     ("greeting", "returns_1_greeting.cpp"),
     ("prime_by_trial", "crash_prime_by_trial.cpp"),
+    ("common_measure", "divides_by_zero_common_measure.cpp"),
     ("array_sort", "crashes_after_output_array_sort.cpp"),
     ("array_sort", "hangs_after_output_array_sort.cpp"),
     ("prime_by_trial", "waits_for_input_prime_by_trial.cpp"),
@@ -70,8 +78,16 @@ document.getElementById('check-it-tab').click();
 panel.querySelector('button.check').click();
 const wait = () => {
   const report = panel.querySelector('.report').textContent;
-  if (report && !panel.querySelector('button.check').disabled) {
+  const runs = Array.from(panel.querySelectorAll('.report-view .runs'));
+  if (report && !panel.querySelector('button.check').disabled &&
+      runs.every((r) => r.children.length === 2)) {
+    const ends = (run) => Array.from(run.querySelectorAll('.end')).map((e) => e.textContent);
     done({report,
+          summary: panel.querySelector('.report-view .summary').textContent,
+          ends: Object.fromEntries(runs.map((r) => [r.closest('[data-case]').dataset.case,
+                                                    Array.from(r.children, ends)])),
+          underlined: Array.from(document.querySelectorAll('#source .cm-lintRange')).map(
+              (e) => e.textContent),
           rows: Array.from(panel.querySelectorAll('[data-case]')).map(
               (row) => [row.dataset.case, row.dataset.status]),
           closed: Array.from(panel.querySelectorAll('[data-case]')).filter(
@@ -232,18 +248,39 @@ def check_button(browser, origin, check, fixtures_dir):
             ("prime_by_trial", "missing_blank_prime_by_trial.cpp", None, True),
             ("distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp", None, True),
             ("prime_by_trial", "crash_prime_by_trial.cpp", None, False),
-            ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ", True)]:
+            ("array_sort", "crashes_after_output_array_sort.cpp", None, False),
+            ("greeting", "unused_variable_greeting.cpp", None, False),
+            ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ", True),
+            ("greeting", "declared_twice_greeting.cpp", "greeting.cpp:8:17: error: ", True)]:
         path = os.path.join(fixtures_dir, name)
         browser.open(f"{origin}/{program}.html")
         with open(path, encoding="utf-8") as f:
             shown = browser.execute_async(PRESS_CHECK, f.read())
         report = shown["report"]
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        # The compiler's errors and warnings, each underlined in the editor
+        # at its column (one at a line's end has nothing to underline).
+        head = r"^\S*?" + re.escape(program) + \
+            r"\.c(?:pp)?:(\d+):(\d+): (?:fatal )?(error|warning):"
+        places = list(dict.fromkeys((int(line), int(column), severity) for line, column, severity
+                                    in re.findall(head, report, re.M)))
+        underlined = [lines[line - 1][column - 1] for line, column, _ in places
+                      if column <= len(lines[line - 1])]
+        if sorted(shown["underlined"]) != sorted(underlined):
+            failures.append(f"{name}: the editor underlines {shown['underlined']}, the compiler's "
+                            f"messages are at {places}: {underlined}")
         if must_hold is not None:
             if must_hold not in report:
                 failures.append(f"{name}: the page's report lacks {must_hold!r}: {report!r}")
-            if shown["marked"] != [["6", "error"]] or shown["rows"]:
+            # The error's line is marked (a note's is not).
+            if shown["marked"] != [[must_hold.split(":")[1], "error"]] or shown["rows"]:
                 failures.append(f"{name}: the editor marks {shown['marked']}, the report has "
                                 f"rows {shown['rows']}")
+            errors = sum(severity == "error" for _, _, severity in places)
+            if shown["summary"] != f"does not compile: {errors} error" + "s" * (errors != 1):
+                failures.append(f"{name}: the summary says {shown['summary']!r}; the "
+                                f"compiler's errors: {errors}")
             continue
         _, tests, native = native_check(check, program, path)
         # The first line names the file: the student's path, or the page's;
@@ -264,10 +301,24 @@ def check_button(browser, origin, check, fixtures_dir):
         # A failure is open at once, but for those grouped under one alike.
         if shown["closed"]:
             failures.append(f"{name}: failing rows shown closed: {shown['closed']}")
+        # The summary counts each status; the runs of a failure end as the
+        # table expects and as the version ended (a crash has no status).
+        count = {status: sum(t["status"] == status for t in results["tests"])
+                 for status in ("pass", "fail", "error")}
+        summary = f"{count['pass']} passed, {count['fail']} failed" + \
+            (f", {count['error']} ended in error" if count["error"] else "")
+        if shown["summary"] != summary:
+            failures.append(f"{name}: the summary says {shown['summary']!r}, not {summary!r}")
+        ends = {t["name"]: [[f"exit status {t['expected_exit_status']}"],
+                            [f"exit status {t['exit_status']}"] * (t["exit_status"] is not None) +
+                            ["standard error:"] * bool(t["stderr"])]
+                for t in results["tests"] if t["status"] != "pass"}
+        if shown["ends"] != ends:
+            failures.append(f"{name}: the failures' runs end with {shown['ends']}, not {ends}")
     return failures
 
 
-def check_own_runs(browser, origin, tables, folder):
+def check_own_runs(browser, origin, tables, folder, fixtures_dir):
     failures = []
     by_name = {t["program"]: t for t in tables}
     # The suite's own polynomial_value, compiled in the page: it prints
@@ -300,6 +351,21 @@ def check_own_runs(browser, origin, tables, folder):
     if shown != expected:
         failures.append(f"Run on an edited prime_by_trial shows {shown!r}, not {expected!r}")
 
+    # A version that crashes after its read (a trap of WebAssembly): the
+    # trap's message on standard error and status 1, as the suite's
+    # programs end on an abort.
+    with open(os.path.join(fixtures_dir, "divides_by_zero_common_measure.cpp"),
+              encoding="utf-8") as f:
+        crashes = f.read()
+    prompt = by_name["common_measure"]["prompt"]
+    browser.open(f"{origin}/common_measure.html")
+    run = browser.execute_async(OWN_AT_THE_PROMPT, crashes, ["-9 0\n"])
+    if not isinstance(run, dict) or run["reads"][:1] != [prompt] or \
+            not run["stdout"].startswith(prompt) or "by zero" not in run["stderr"] or \
+            run["status"] != 1:
+        failures.append(f"a version that divides by zero at the prompt gave {run!r}: its prompt, "
+                        "then the trap's message on standard error and status 1 expected")
+
     # A version that loops after its read: still running a second later,
     # and stop() ends it.
     run = browser.execute_async(OWN_UNTIL_STOP, LOOPS_AFTER_ITS_READ, "5\n")
@@ -320,6 +386,44 @@ def check_own_runs(browser, origin, tables, folder):
     if said != {"served": True, "run": True, "thrown": True}:
         failures.append(f"from disk, an edited version: {said!r} (the panel should say it needs "
                         "serving, Run be disabled and suite.start refuse)")
+    return failures
+
+
+# An arrow key pressed on a tab of the workspace: the tabs, which has the
+# focus then, which is selected, and which panes are shown.
+TAB_KEY = """
+const [start, key] = arguments;
+const tabs = Array.from(document.querySelectorAll('#workspace .tabs [role=tab]'));
+tabs[start].click();
+tabs[start].focus();
+document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true,
+                                                                   cancelable: true}));
+return {tabs: tabs.map((t) => t.textContent), focused: tabs.indexOf(document.activeElement),
+        selected: tabs.map((t) => t.getAttribute('aria-selected') === 'true'),
+        shown: Array.from(document.querySelectorAll('#workspace section.pane'))
+            .filter((p) => !p.hidden && !p.classList.contains('inactive')).map((p) => p.id)};
+"""
+
+# (what the row is for, the tab the key is pressed on, the key, the tab
+# then chosen), on a page with the tabs Run and Check
+TAB_KEYS = [
+    ("right goes to the next tab", 0, "ArrowRight", 1),
+    ("left on the first tab goes round to the last", 0, "ArrowLeft", 1),
+    ("right on the last tab goes round to the first", 1, "ArrowRight", 0),
+    ("left goes to the tab before", 1, "ArrowLeft", 0),
+]
+
+
+def check_tabs(browser, folder):
+    failures = []
+    browser.open(page(folder, "prime_by_trial.html"))
+    for what, start, key, chosen in TAB_KEYS:
+        shown = browser.execute(TAB_KEY, start, key)
+        panes = ["run-it", "check-it"]
+        expected = {"tabs": ["Run", "Check"], "focused": chosen,
+                    "selected": [i == chosen for i in range(2)], "shown": [panes[chosen]]}
+        if shown != expected:
+            failures.append(f"the tabs, {what}: {shown!r}, not {expected!r}")
     return failures
 
 
@@ -347,7 +451,8 @@ def main():
         failures += check_fixtures(browser, origin, check, fixtures_dir)
         failures += check_button(browser, origin, check, fixtures_dir)
         started = time.time()
-        failures += check_own_runs(browser, origin, tables, folder)
+        failures += check_own_runs(browser, origin, tables, folder, fixtures_dir)
+        failures += check_tabs(browser, folder)
         print(f"own versions at the prompt: {time.time() - started:.0f} s")
     return report(failures, f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures "
                             "and the button in Chromium")

@@ -22,13 +22,18 @@ disk (file://) in headless Chromium:
     the program waits, typing 97 and Enter shows the answer; Ctrl-D at
     digit_product's prompt ends its input (a failed read, status 1); two
     lines pasted at once into common_measure are handed on one by one;
+  - key presses and pastes against suite.run on the input they stand for:
+    the terminal shows the same output, typed input, exit status and
+    standard error (Ctrl-D on an empty line and after typed text, a paste
+    whose last line is left on the input line to be finished);
   - prime_by_divisors on 2147483647 (2^31 steps) shows that it is running
     (the page answers meanwhile, its own timer tells how long the run goes
-    on), and Stop ends the run within a second.
+    on), and Stop ends the run within a second, saying after how long.
 
 usage: run_panel_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS
 """
 import os
+import re
 import sys
 import time
 
@@ -224,6 +229,69 @@ def check_keys(browser, folder, tables):
     return failures
 
 
+# The terminal when the run has ended: the program's text, the typed
+# input, the first line after the terminal (the exit status) and standard
+# error ("" when none is shown).
+ENDED = """
+const done = arguments[arguments.length - 1];
+const panel = document.getElementById('run-it');
+const text = (selector) => Array.from(panel.querySelectorAll('.result ' + selector))
+    .map((e) => e.textContent).join('');
+const wait = () => {
+  const end = panel.querySelector('.result .end');
+  if (end) {
+    done({out: text('.terminal .out'), typed: text('.terminal kbd'), end: end.textContent,
+          stderr: text('.stderr')});
+  } else {
+    setTimeout(wait, 20);
+  }
+};
+setTimeout(wait, 20);
+"""
+
+# (what the row is for, program, text pasted at its first prompt or None,
+# keys typed then, the input that the run is given)
+TYPED = [
+    ("Ctrl-D on an empty line ends the input: the failed read's message on standard error",
+     "digit_product", None, "\ue009d\ue009", ""),
+    ("Ctrl-D hands on what is on the line, without a line end",
+     "digit_product", None, "7\ue009d\ue009", "7"),
+    ("a paste's last line, not ended, stays on the input line for the next key presses",
+     "common_measure", "1071\n46", "2\ue007", "1071\n462\n"),
+]
+
+
+def paste(browser, text):
+    browser.execute("""
+      const line = document.querySelector('#run-it input.line');
+      const data = new DataTransfer();
+      data.setData('text', arguments[0]);
+      line.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, cancelable: true}));
+    """, text)
+
+
+def check_typed(browser, folder):
+    """What the terminal shows after key presses is the run on the input
+    they hand on, as suite.run gives it."""
+    failures = []
+    for what, program, pasted, keys, given in TYPED:
+        browser.open(page(folder, f"{program}.html"))
+        run = browser.execute_async(RUN, given)
+        browser.execute("document.querySelector('#run-it button.run').click()")
+        browser.execute_async(TERMINAL)
+        if pasted is not None:
+            paste(browser, pasted)
+            browser.execute_async(TERMINAL)
+        type_keys(browser, keys)
+        shown = browser.execute_async(ENDED)
+        expected = {"out": run["stdout"], "typed": given, "end": f"exit status {run['status']}",
+                    "stderr": run["stderr"]}
+        if shown != expected:
+            failures.append(f"{program}, {what}: the terminal shows {shown!r}, suite.run on "
+                            f"{given!r} gives {expected!r}")
+    return failures
+
+
 def check_stop(browser, folder):
     """A run of 2^31 steps: the page answers while it runs, and Stop ends it."""
     failures = []
@@ -241,6 +309,9 @@ def check_stop(browser, folder):
     while True:
         state = browser.execute("return document.querySelector('#run-it .state').textContent")
         if state.startswith("Stopped"):
+            if not re.fullmatch(r"Stopped after \d+ s: the program was still running\.", state):
+                failures.append(f"after Stop the panel says {state!r}, not after how long the "
+                                "student stopped it")
             break
         if time.time() - started > 1.0:
             failures.append(f"Stop did not end the run within a second: {state!r}")
@@ -260,6 +331,7 @@ def main():
         for table in tables:
             failures += check_runs(browser, folder, table)
         failures += check_keys(browser, folder, tables)
+        failures += check_typed(browser, folder)
         failures += check_stop(browser, folder)
     runs = sum(len(cases_to_run(t)) for t in tables)
     return report(failures, f"Run panel: {runs} runs of {len(tables)} programs in Chromium, "

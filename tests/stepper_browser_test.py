@@ -7,6 +7,8 @@ then checks:
   - each trace ends with the sample case's output, and every step's line
     lies inside the program's source; a second recording is the same;
   - array_sort's x is unsorted at its first step and sorted at its last;
+    stepped forward, each step marks the elements of x that differ from
+    the step before (the one the sort moved);
   - short_circuit shows an operand that || and && left unevaluated;
   - on array_sort's page, Forward to the end shows the sorted array and
     the whole output, Back to the start the first step (its line marked in
@@ -46,7 +48,13 @@ const read = () => ({
   now: Array.from(document.querySelectorAll('[aria-current=step]')).map((e) => e.dataset.line),
 });
 const first = read();
-for (let i = 0; i < traceData.steps.length; i++) section.querySelector('.forward').click();
+// The boxes marked at each step: the indices of each array's changed elements.
+const marked = [];
+for (let i = 0; i < traceData.steps.length; i++) {
+  section.querySelector('.forward').click();
+  marked.push(Array.from(section.querySelectorAll('dd table.array')).map((t) =>
+      Array.from(t.rows[1].cells).flatMap((c, k) => (c.classList.contains('changed') ? [k] : []))));
+}
 const last = read();
 for (let i = 0; i < traceData.steps.length; i++) section.querySelector('.back').click();
 const start = read();
@@ -56,7 +64,7 @@ key(document.querySelector('#source .cm-content'));
 const inEditor = read();
 key(section);
 const next = read();
-return {first, last, start, inEditor, next, steps: traceData.steps.length,
+return {first, last, start, inEditor, next, marked, steps: traceData.steps.length,
         line: traceData.steps[0].line};
 """
 
@@ -124,6 +132,24 @@ def stepper_wrong(browser, folder, tables):
         wrong.append(f"an arrow key in the editor stepped: {seen['inEditor']['where']!r}")
     if not seen["next"]["where"].startswith(f"step 2 of {seen['steps']}"):
         wrong.append(f"the arrow key: {seen['next']['where']!r}")
+    # Each step marks the elements of an array that differ from the step
+    # before: the one the sort moved.
+    steps = trace_of(folder, "array_sort")["steps"]
+    moved = []
+    for k in [min(j + 1, len(steps) - 1) for j in range(len(steps))]:
+        before, step = steps[k - 1], steps[k]
+        moved.append([[i for i, item in enumerate(v["value"])
+                       if isinstance(values_at(before, v["name"]), list)
+                       and values_at(before, v["name"])[i] != item]
+                      for v in step["variables"] if isinstance(v.get("value"), list)])
+    if not any(any(m) for m in moved):
+        wrong.append("the trace moves no element of x")
+    differing = [(j + 2, shown, due) for j, (shown, due) in enumerate(zip(seen["marked"], moved))
+                 if shown != due]
+    if differing:
+        step, shown, due = differing[0]
+        wrong.append(f"after {step - 1} steps forward the elements marked as moved are {shown}, "
+                     f"those that differ from the step before {due}")
     return [f"array_sort.html, stepping: {w}" for w in wrong]
 
 

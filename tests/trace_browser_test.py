@@ -13,6 +13,11 @@ preset: the Check panel's compiler and WASI layer are the recorder's):
     stops one short, checked in the Check panel; "step through this case"
     on its first failing case records it on that case's input, and the
     stepper, stepped to the end, shows what the version prints natively;
+  - a loop of 200 and of 2000 rounds: the trace keeps 1000 steps and counts
+    the rest, two steps a round (the body's line and the loop's), as far
+    below 1000 as beyond; a loop of 100000 rounds goes on past the 5000
+    counted, and the stepper, recording it from the editor, says so at its
+    last step;
   - the time to the first step with the compiler warm (array_sort's
     sample), printed as a note, never judged.
 
@@ -71,6 +76,44 @@ wait(() => panel.querySelector('[data-status=fail] button.step-through'), (butto
           shown: document.getElementById('step-it-tab').getAttribute('aria-selected')});
   });
 });
+"""
+
+
+# A loop of ROUNDS rounds, its body on a line of its own.
+LOOP = """#include <cstdio>
+
+int main()
+{
+    int sum = 0;
+    for (int i = 0; i < ROUNDS; i++)
+        sum += i % 7;
+    std::printf("%d\\n", sum);
+    return 0;
+}
+"""
+
+# Records the editor's text in the stepper (Record and step, on no input)
+# and steps to the last step: what the stepper says there.
+RECORD_AND_STEP = """
+const [source, done] = arguments;
+const section = document.getElementById('step-it');
+const form = section.querySelector('form.record');
+const state = form.querySelector('.recording');
+suite.source = source;
+document.getElementById('step-it-tab').click();
+form.querySelector('[value=editor]').checked = true;
+const box = form.querySelector('textarea');
+if (box) box.value = '';
+form.requestSubmit();
+const wait = () => {
+  if (state.textContent.startsWith('recording')) return setTimeout(wait, 100);
+  if (state.textContent !== '') return done({error: state.textContent});
+  const slider = section.querySelector('input[type=range]');
+  slider.value = slider.max;
+  slider.dispatchEvent(new Event('input'));
+  done({where: section.querySelector('.where').textContent});
+};
+wait();
 """
 
 
@@ -148,6 +191,23 @@ def main():
         if "error" in got or got["trace"]["output"] != want or not got["trace"]["steps"]:
             failures.append(f"a student's version: {got.get('error') or got['trace']['output']!r}, "
                             f"natively {want!r}")
+        # The steps past the 1000 kept are counted as those kept are.
+        total = {}
+        for rounds in (200, 2000):
+            got = browser.execute_async(TRACE, "", LOOP.replace("ROUNDS", str(rounds)))
+            trace = got.get("trace", {})
+            total[rounds] = len(trace.get("steps", [])) + trace.get("beyond", 0)
+            if "error" in got or trace.get("beyond", 0) < 0:
+                failures.append(f"a loop of {rounds} rounds: {got.get('error')}, "
+                                f"{trace.get('beyond')} steps beyond")
+        if total[2000] - total[200] != 2 * (2000 - 200):
+            failures.append(f"a loop of 200 rounds takes {total[200]} steps, of 2000 rounds "
+                            f"{total[2000]}: not two steps a round")
+        browser.open(f"{origin}/{FAILING[0]}.html")
+        got = browser.execute_async(RECORD_AND_STEP, LOOP.replace("ROUNDS", "100000"))
+        if not got.get("where", "").endswith("(the run goes on for many more steps, not shown)"):
+            failures.append(f"a loop of 100000 rounds recorded in the stepper: at its last step "
+                            f"{got}, not that the run goes on for many more steps")
         # From the Check panel's report to the stepper, on the page.
         program, path = FAILING
         with open(path, encoding="utf-8") as f:
@@ -163,8 +223,8 @@ def main():
                 failures.append(f"stepping through {case['name']}: the stepper ends with "
                                 f"{got['output']!r} ({got['where']}), natively {want!r}; "
                                 f"the Step pane shown: {got['shown']}")
-    return report(failures, "suite.trace: 2 programs, a student's version and a failing case "
-                            "stepped through in Chromium")
+    return report(failures, "suite.trace: 2 programs, a student's version, loops past the "
+                            "steps kept, and a failing case stepped through in Chromium")
 
 
 if __name__ == "__main__":

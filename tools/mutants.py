@@ -175,6 +175,48 @@ MUTANTS = [
      '"%.17g", v', '"%.15g", v', "wasm", False),
     ("recorder_keeps_100_steps", "tools/gallery/web/recorder.js",
      "export const MOST_STEPS = 1000;", "export const MOST_STEPS = 100;", "wasm", False),
+    # The terminal and its session: standard error after the run, Ctrl-D
+    # after typed text, a paste's unfinished line, Stop said as Stop, a
+    # read after a write, a crash of one's own version.
+    ("stderr_not_shown_after_a_run", "tools/gallery/web/terminal.js",
+     'querySelectorAll(".end, .stderr")', 'querySelectorAll(".end")', "wasm", False),
+    ("ctrl_d_drops_the_typed_text", "tools/gallery/web/terminal.js",
+     'const text = waiting ? line.value : "";', 'const text = "";', "wasm", False),
+    ("pasted_last_line_handed_on_too", "tools/gallery/web/terminal.js",
+     "line.value = lines.pop();", "line.value = lines[lines.length - 1];", "wasm", False),
+    ("stop_said_as_the_time_limit", "tools/gallery/web/run-panel.js",
+     'stoppedBy = "you";', 'stoppedBy = "limit";', "wasm", False),
+    ("session_read_after_write_at_once", "tools/gallery/web/session.js",
+     "    write: (text) => {\n      resting = over;\n", "    write: (text) => {\n", "wasm", False),
+    ("own_crash_ends_with_status_0", "tools/gallery/web/own-run.js",
+     "status: e.data.trap ? 1 : e.data.status", "status: e.data.status", "wasm", False),
+    ("left_arrow_stuck_on_the_first_tab", "tools/gallery/web/panes.js",
+     "buttons.length - 1)", "-1)", "wasm", False),
+    # The Check panel's report: a division by zero named, the summary's
+    # counts, the expected run's status, a message's column.
+    ("remainder_by_zero_a_segfault", "tools/gallery/web/check-panel.js",
+     "/divide by zero|remainder by zero|", "/divide by zero|", "wasm", False),
+    ("one_error_case_not_in_summary", "tools/gallery/web/report.js",
+     'if (count("error") > 0)', 'if (count("error") > 1)', "wasm", False),
+    ("compile_errors_count_warnings", "tools/gallery/web/report.js",
+     'messages.filter((m) => m.severity === "error").length', "messages.length", "wasm", False),
+    ("expected_run_with_the_versions_status", "tools/gallery/web/check-panel.js",
+     "test.expected_exit_status),", "test.exit_status),", "wasm", False),
+    ("message_marked_a_column_right", "tools/gallery/web/editor.js",
+     "const from = Math.min(at.from + Math.max(0, m.column - 1), at.to);",
+     "const from = Math.min(at.from + Math.max(0, m.column), at.to);", "wasm", False),
+    # The stepper: the element moved, the steps beyond those kept.
+    ("array_element_moved_not_marked", "tools/gallery/web/stepper.js",
+     "dd.append(valueView(v.value, previous[v.name]));", "dd.append(valueView(v.value));", "wasm", False),
+    ("many_more_steps_not_said", "tools/gallery/web/stepper.js",
+     "trace.beyond !== 0", "trace.beyond > 0", "wasm", False),
+    ("recorded_beyond_counted_once", "tools/gallery/web/recorder.js",
+     "beyond = record.b < 0 ? -1 : beyond + 1;", "beyond = record.b < 0 ? -1 : 1;", "wasm", False),
+    # Equivalent for the suite's programs, the only ones this runs: none
+    # prints a whole line and then computes for long before it reads or
+    # ends, so what it printed is shown at that read or end all the same.
+    ("output_held_until_the_program_waits", "tools/gallery/web/run-program.js",
+     "(byte & 0xff) === 10 || ", "", "wasm", True),
     # The sandbox and grade: a limit named, the network closed, the whole
     # group ended, grade's status and its pages.
     ("file_size_limit_unnamed", "harness/sandbox.cpp", "if (run.signal == SIGXFSZ)",
