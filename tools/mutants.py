@@ -379,6 +379,7 @@ MUTANTS = [
     # The demonstration's sample.
     ("demo_runs_the_last_case", "tools/demo.cpp",
      "const Case& sample = table.cases.front();", "const Case& sample = table.cases.back();",
+     "quick", False),
     # The gallery's writer and its recorder, read by tests/gallery_files_test.py
     # in the everyday run: a run shown only when it passes its case, the runs
     # as transcripts, the lesson and the index, the neighbours, the panels'
