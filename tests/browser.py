@@ -1,7 +1,8 @@
 """What the gallery's browser tests share: headless Chromium from Debian,
 driven through ChromeDriver's WebDriver interface (plain HTTP on
 127.0.0.1), whose driver and browser are stopped by close(); and the
-tables, the writing of a gallery, a server on 127.0.0.1 and the report."""
+tables (which programs read, text as a run shows it), the writing of a
+gallery, a server on 127.0.0.1 and the report."""
 import contextlib
 import json
 import os
@@ -111,6 +112,18 @@ def native_environment():
     """The environment without the target's settings (SUITE_*): the
     gallery's static runs, and check, run this build's own programs."""
     return {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
+
+
+def reads_input(table):
+    """Whether a program reads: a case of its table gives it input."""
+    return any(case["input"] for case in table["cases"])
+
+
+def as_shown(text):
+    """Text as a transcript shows it: control bytes other than a tab, a
+    line end or a CR as \\xNN."""
+    return "".join(f"\\x{ord(ch):02X}" if (ord(ch) < 32 and ch not in "\t\n\r") or ord(ch) == 127
+                   else ch for ch in text)
 
 
 def write_gallery(writer, folder, *options):

@@ -43,7 +43,7 @@ import shutil
 import subprocess
 import sys
 
-from browser import load_tables, native_environment, report
+from browser import as_shown, load_tables, native_environment, reads_input, report
 
 # The program whose page is stepped and has no Run panel.
 STEPPED = "prime_by_divisors"
@@ -139,13 +139,6 @@ def lesson_of(source, program):
     return line, lines[first:]
 
 
-def as_shown(text):
-    """Text as a transcript shows it: control bytes other than a tab, a
-    line end or a CR as \\xNN."""
-    return "".join(f"\\x{ord(ch):02X}" if (ord(ch) < 32 and ch not in "\t\n\r") or ord(ch) == 127
-                   else ch for ch in text)
-
-
 def in_words(n):
     """A count below a hundred in words, capitalised: "Twenty-eight"."""
     ones = ("zero one two three four five six seven eight nine ten eleven twelve thirteen "
@@ -153,10 +146,6 @@ def in_words(n):
     tens = "- - twenty thirty forty fifty sixty seventy eighty ninety".split()
     words = ones[n] if n < 20 else tens[n // 10] + (f"-{ones[n % 10]}" if n % 10 else "")
     return words.capitalize()
-
-
-def reads_input(table):
-    return any(case["input"] for case in table["cases"])
 
 
 # --- The stand-ins and the three writes ---------------------------------

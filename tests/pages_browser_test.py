@@ -35,7 +35,7 @@ import os
 import shutil
 import sys
 
-from browser import browser_session, load_tables, page, report, write_gallery
+from browser import as_shown, browser_session, load_tables, page, reads_input, report, write_gallery
 
 # Read from the rendered page: the text of the code cell, and per run the
 # program's text (the .out spans), the typed input and the exit status line.
@@ -176,17 +176,6 @@ def phone_layout_wrong(folder, tables):
 def read(browser, url):
     browser.open(url)
     return browser.execute(READ_PAGE)
-
-
-def reads_input(table):
-    return any(case["input"] for case in table["cases"])
-
-
-def as_shown(text):
-    """Text as a transcript shows it: control bytes other than a tab, a
-    line end or a CR as \\xNN."""
-    return "".join(f"\\x{ord(ch):02X}" if (ord(ch) < 32 and ch not in "\t\n\r") or ord(ch) == 127
-                   else ch for ch in text)
 
 
 def run_wrong(case, run):

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +17,7 @@
 #include "named_rows.hpp"
 #include "parallel.hpp"
 #include "process.hpp"
+#include "process_files.hpp"
 #include "sandbox.hpp"
 
 namespace {
@@ -204,11 +204,11 @@ const LeftBehind left_behind[] = {
 // Whether the process runs (a zombie has ended; a process gone has no stat).
 bool still_running(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+    std::string stat = process_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos)
         return false;
-    return line.compare(line.rfind(')'), 3, ") Z") != 0;
+    return stat.compare(name_end, 3, ") Z") != 0;
 }
 
 class ProcessLeftBehind : public testing::TestWithParam<LeftBehind> {};

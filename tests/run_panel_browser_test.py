@@ -211,12 +211,7 @@ def check_keys(browser, folder, tables):
     browser.open(page(folder, "common_measure.html"))
     browser.execute("document.querySelector('#run-it button.run').click()")
     browser.execute_async(TERMINAL)
-    browser.execute("""
-      const line = document.querySelector('#run-it input.line');
-      const data = new DataTransfer();
-      data.setData('text', arguments[0]);
-      line.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, cancelable: true}));
-    """, sample["input"].replace(" ", "\n"))
+    paste(browser, sample["input"].replace(" ", "\n"))
     shown = browser.execute_async(TERMINAL)
     typed = browser.execute("return Array.from(document.querySelectorAll('#run-it .terminal kbd'))"
                             ".map((e) => e.textContent)")
