@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "course.hpp"
+
 const std::vector<ProgramCases>& case_tables()
 {
-    static const std::vector<ProgramCases> tables = [] {
-        std::vector<ProgramCases> all;
-        for (auto part : {integer_cases, array_cases, formatted_io_cases, arithmetic_cases}) {
-            for (auto& table : part())
-                all.push_back(std::move(table));
-        }
-        return all;
-    }();
-    return tables;
+    return course().exercises;
 }
 
 const ProgramCases* table_of(std::string_view program)
@@ -21,13 +15,6 @@ const ProgramCases* table_of(std::string_view program)
     auto found = std::find_if(tables.begin(), tables.end(),
                               [program](const ProgramCases& t) { return t.program == program; });
     return found == tables.end() ? nullptr : &*found;
-}
-
-std::string read_fails(std::string_view why)
-{
-    return std::string(why) +
-           ": the read fails, so the program prints nothing more, writes one line to standard "
-           "error and ends with status 1 (return 1)";
 }
 
 bool reads_input(const ProgramCases& table)

@@ -62,7 +62,10 @@ RunResult run_program(std::string_view program, std::string_view input, const Ru
 
 std::string prompt_of(std::string_view program)
 {
-    return run_program(program, "").out;
+    const ProgramCases* table = table_of(program);
+    if (table == nullptr)
+        throw std::runtime_error("no program " + std::string(program) + " in the course");
+    return table->prompt;
 }
 
 bool is_one_plain_line(std::string_view err)
@@ -87,37 +90,32 @@ std::string contract_broken(const RunResult& run, std::string_view prompt)
     return {};
 }
 
-std::string ProgramSource::path() const
-{
-    return std::string(SUITE_SOURCE_DIR) + "/" + folder + "/" + name + ".cpp";
-}
-
 const std::vector<ProgramSource>& suite_programs()
 {
     static const std::vector<ProgramSource> programs = [] {
         std::vector<ProgramSource> all;
-        std::string_view list = SUITE_PROGRAMS;
-        while (!list.empty()) {
-            std::string_view entry = list.substr(0, list.find(','));
-            list.remove_prefix(std::min(entry.size() + 1, list.size()));
-            std::size_t slash = entry.find('/');
-            all.push_back(
-                {std::string(entry.substr(0, slash)), std::string(entry.substr(slash + 1))});
-        }
+        for (const ProgramCases& exercise : course().exercises)
+            all.push_back({exercise.topic, exercise.program, exercise.source});
         return all;
     }();
     return programs;
 }
 
+std::vector<std::string> built_programs()
+{
+    std::vector<std::string> all;
+    std::string_view list = SUITE_PROGRAMS;
+    while (!list.empty()) {
+        std::string_view entry = list.substr(0, list.find(','));
+        list.remove_prefix(std::min(entry.size() + 1, list.size()));
+        all.emplace_back(entry);
+    }
+    return all;
+}
+
 const std::vector<Topic>& topics()
 {
-    static const std::vector<Topic> all = {
-        {"integers", "Integer exercises"},
-        {"arrays", "Array exercises"},
-        {"formatted_io", "Formatted input and output"},
-        {"arithmetic", "Types, operators and arithmetic"},
-    };
-    return all;
+    return course().topics;
 }
 
 std::string topic_title(std::string_view folder)
@@ -126,8 +124,5 @@ std::string topic_title(std::string_view folder)
         if (topic.folder == folder)
             return topic.title;
     }
-    std::string why = "no title for the topic ";
-    why += folder;
-    why += ": add it to topics() in harness/suite.cpp";
-    throw std::runtime_error(why);
+    throw std::runtime_error("no topic " + std::string(folder) + " in the course");
 }

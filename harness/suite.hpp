@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "course.hpp"
 #include "process.hpp"
 
 // The suite's programs can be those of this build, or another build's: a
@@ -47,8 +48,8 @@ RunOptions on_target(RunOptions options);
 RunResult run_program(std::string_view program, std::string_view input,
                       const RunOptions& options = {});
 
-// What a program of the suite prints before it reads, its prompt: what it
-// prints when there is nothing to read.
+// What a program of the suite prints before it reads, its prompt, as its
+// cases give it: what it prints when there is nothing to read.
 std::string prompt_of(std::string_view program);
 
 // Whether a program's standard error holds what it writes when its read
@@ -62,25 +63,24 @@ bool is_one_plain_line(std::string_view err);
 // standard error. Otherwise what went wrong.
 std::string contract_broken(const RunResult& run, std::string_view prompt);
 
-// The programs of the build, as listed in CMakeLists.txt.
+// The programs of the course (course.hpp), in its order.
 struct ProgramSource {
-    std::string folder;  // integers, arrays, formatted_io or arithmetic
+    std::string folder;  // its topic's folder
     std::string name;
+    std::string source;  // the path of its reference source
     // The path of the source file.
-    [[nodiscard]] std::string path() const;
+    [[nodiscard]] const std::string& path() const { return source; }
 };
 const std::vector<ProgramSource>& suite_programs();
 
-// A topic of the suite: the folder of its programs and its title.
-struct Topic {
-    std::string folder;
-    std::string title;
-};
+// The programs this build compiled, TOPIC/NAME, as its CMakeLists.txt read
+// them from course.toml: the same as the course's.
+std::vector<std::string> built_programs();
 
 // The topics, in the order of the course, each with its title (check's
 // list of programs and the gallery's pages show them).
 const std::vector<Topic>& topics();
 
-// The title of a folder of programs, e.g. "Integer exercises"; throws
-// for a folder that has none.
+// The title of a topic's folder, e.g. "Integer exercises"; throws for a
+// folder that is no topic of the course.
 std::string topic_title(std::string_view folder);

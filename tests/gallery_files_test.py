@@ -230,7 +230,7 @@ def index_wrong(folder, tables, lessons):
         wrong.append(f"index.html: the count reads {words[:40]!r} for {len(tables)} programs")
     folders = []
     for table in tables:
-        folder_of = os.path.basename(os.path.dirname(table["source"]))
+        folder_of = table["topic"]
         if not folders or folders[-1] != folder_of:
             folders.append(folder_of)
     headings = [h.attrs.get("id") for h in index.all("h2")]
@@ -275,7 +275,7 @@ def place_wrong(page, tables, i, topics):
         got[0 if a.attrs.get("rel") == "prev" else 1] = a.attrs.get("href")
     if got != expected:
         wrong.append(f"previous and next are {got}, expected {expected}")
-    folder = os.path.basename(os.path.dirname(tables[i]["source"]))
+    folder = tables[i]["topic"]
     crumb = page.one("header").all("a")[1]
     if crumb.attrs.get("href") != "index.html#" + folder or crumb.text() != topics.get(folder):
         wrong.append(f"the breadcrumb's topic is {crumb.text()!r} at {crumb.attrs.get('href')}")

@@ -38,31 +38,18 @@ std::string without_backticks(std::string text)
     return text;
 }
 
-// The tables cover the programs of the build, in the same order.
+// The build compiled the programs of the course, in its order (CMake reads
+// only the lists of course.toml; the loader reads every field), and every
+// exercise has cases, the first of them quick: the sample.
 TEST(CaseTables, CoverEveryProgramOfTheBuild)
 {
-    std::vector<std::string> built;
-    for (const ProgramSource& program : suite_programs())
-        built.push_back(program.name);
     std::vector<std::string> tabled;
     for (const ProgramCases& table : case_tables()) {
-        tabled.push_back(table.program);
+        tabled.push_back(table.topic + "/" + table.program);
         EXPECT_FALSE(table.cases.empty()) << table.program;
         EXPECT_FALSE(table.cases.front().slow) << table.program << ": the sample must be quick";
     }
-    EXPECT_EQ(built, tabled);
-}
-
-// Every program's folder is a topic with a title: check lists the
-// programs by topic, the gallery's index and pages show it.
-TEST(CaseTables, EveryFolderIsATopic)
-{
-    for (const ProgramSource& program : suite_programs()) {
-        bool titled = std::any_of(topics().begin(), topics().end(), [&](const Topic& topic) {
-            return topic.folder == program.folder && !topic.title.empty();
-        });
-        EXPECT_TRUE(titled) << program.folder << " of " << program.name << " has no title";
-    }
+    EXPECT_EQ(built_programs(), tabled);
 }
 
 // The README's table of programs has a row for every program of the

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #define main float_parameters_main
-#include "../arithmetic/float_parameters.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "../arithmetic/float_parameters/float_parameters.cpp"  // NOLINT(bugprone-suspicious-include)
 #undef main
 #define main function_argument_main
-#include "../arithmetic/function_argument.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "../arithmetic/function_argument/function_argument.cpp"  // NOLINT(bugprone-suspicious-include)
 #undef main
 
 #include <gtest/gtest.h>

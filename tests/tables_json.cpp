@@ -38,6 +38,7 @@ try {
                                {"after", shown.after}}}});
         }
         tables.push_back({{"program", program.name},
+                          {"topic", program.folder},
                           {"source", program.path()},
                           {"prompt", prompt},
                           {"student_flags", student_flags(false)},
