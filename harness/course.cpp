@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -235,10 +238,40 @@ void no_folder_unlisted(const fs::path& root, const Topic& topic)
     }
 }
 
-std::optional<fs::path>& chosen_root()
+struct Chosen {
+    std::optional<fs::path> root;
+    Outputs outputs = Outputs::required;
+};
+
+Chosen& chosen()
 {
-    static std::optional<fs::path> root;
-    return root;
+    static Chosen course;
+    return course;
+}
+
+bool is_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        // How many bytes follow the lead byte of a character: 4 for none valid.
+        std::size_t more = 4;
+        if (lead < 0x80)
+            more = 0;
+        else if ((lead >> 5) == 6)
+            more = 1;
+        else if ((lead >> 4) == 14)
+            more = 2;
+        else if ((lead >> 3) == 30)
+            more = 3;
+        if (more == 4 || i + more >= text.size())
+            return false;
+        for (std::size_t k = 1; k <= more; k++) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
+                return false;
+        }
+        i += more + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -274,9 +307,9 @@ Course load_course(const fs::path& root, Outputs outputs)
     return course;
 }
 
-void use_course(const fs::path& root)
+void use_course(const fs::path& root, Outputs outputs)
 {
-    chosen_root() = root;
+    chosen() = {root, outputs};
 }
 
 const Course& course()
@@ -284,9 +317,70 @@ const Course& course()
     static std::once_flag loaded;
     static Course the_course;
     std::call_once(loaded, [] {
-        the_course = load_course(chosen_root().value_or(fs::path(SUITE_COURSE_DIR)));
+        the_course =
+            load_course(chosen().root.value_or(fs::path(SUITE_COURSE_DIR)), chosen().outputs);
     });
     return the_course;
+}
+
+fs::path cases_path(const Course& course, const ProgramCases& exercise)
+{
+    return course.root / exercise.topic / exercise.program / cases_file;
+}
+
+void write_recorded(const fs::path& file, const std::vector<RecordedOutput>& recorded)
+{
+    for (const RecordedOutput& r : recorded) {
+        if (!is_utf8(r.output)) {
+            fail(file.string() + ": the case " + r.name +
+                 ": the reference prints bytes that are not UTF-8 text, which cases.toml cannot "
+                 "hold");
+        }
+    }
+    toml::table table = parsed(file);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line + "\n");
+    // Each case's new lines go after the line where its last field ends.
+    std::map<std::size_t, std::string, std::greater<>> after_line;
+    const toml::array& list = *table.get("case")->as_array();
+    for (const RecordedOutput& r : recorded) {
+        for (const toml::node& node : list) {
+            const toml::table& entry = *node.as_table();
+            if (entry.get("name") == nullptr ||
+                entry.get("name")->value_or(std::string()) != r.name)
+                continue;
+            std::size_t last = entry.source().begin.line;
+            for (auto&& [key, value] : entry)
+                last = std::max<std::size_t>(last, value.source().end.line);
+            after_line[last] +=
+                "output = " + toml_string(r.output) + "\n" +
+                (r.status == 0 ? "" : "status = " + std::to_string(r.status) + "\n");
+        }
+    }
+    for (const auto& [line, text] : after_line)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(line, lines.size())),
+                     text);
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (const std::string& line : lines)
+            out << line;
+        if (!out)
+            fail(file.string() + ": cannot write the recorded outputs");
+    }
+    toml::table written = parsed(file);
+    for (const RecordedOutput& r : recorded) {
+        bool read_back = false;
+        for (const toml::node& node : *written.get("case")->as_array()) {
+            const toml::table& entry = *node.as_table();
+            if (entry["name"].value_or(std::string()) == r.name)
+                read_back = entry["output"].value_or(std::string("\x01")) == r.output &&
+                            entry["status"].value_or(0) == r.status;
+        }
+        if (!read_back)
+            fail(file.string() + ": the case " + r.name + " does not read back as recorded");
+    }
 }
 
 std::string toml_string(std::string_view text)

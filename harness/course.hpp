@@ -49,7 +49,7 @@ Course load_course(const std::filesystem::path& root, Outputs outputs = Outputs:
 // Chooses the course that course() gives, before its first use: check's
 // and grade's --course. Without it, the course the build was made for
 // (the suite's own, or the one of -DSUITE_COURSE).
-void use_course(const std::filesystem::path& root);
+void use_course(const std::filesystem::path& root, Outputs outputs = Outputs::required);
 
 // The course in use, loaded at the first call; throws CourseError.
 const Course& course();
@@ -57,6 +57,23 @@ const Course& course();
 // The file names of an exercise's folder.
 inline constexpr std::string_view course_file = "course.toml";
 inline constexpr std::string_view cases_file = "cases.toml";
+
+// The cases.toml of an exercise of the course.
+std::filesystem::path cases_path(const Course& course, const ProgramCases& exercise);
+
+// What a case's reference printed, to be written into its cases.toml.
+struct RecordedOutput {
+    std::string name;  // the case's
+    std::string output;
+    int status = 0;
+};
+
+// Writes each recorded output (and a status other than 0) into the file,
+// after the last field of its case, and leaves every other line as it
+// is; then reads the file back, and throws CourseError if a case does
+// not read back as recorded (text that is not UTF-8, which a TOML string
+// cannot hold).
+void write_recorded(const std::filesystem::path& file, const std::vector<RecordedOutput>& recorded);
 
 // A text as a TOML string that reads back byte for byte: a basic string
 // with escapes, or, for a text of several lines, a multi-line one that

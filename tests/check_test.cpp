@@ -190,7 +190,7 @@ const Version versions[] = {
     {{"executable_instead_of_source"}, "prime_by_trial", PRIME_BY_TRIAL, {}, 0,
      {" passed, 0 failed\n"}, "checking for undefined behaviour"},
     {{"unknown_program_closest_names"}, "prime", fixture("correct_prime_by_trial.cpp"), {}, 2,
-     {"check: no program prime in the suite; did you mean prime_by_divisors, prime_by_trial or "
+     {"check: no program prime in the course; did you mean prime_by_divisors, prime_by_trial or "
       "prime_factors?\n"}},
     {{"typo_closest_name"}, "prime_by_trail", fixture("correct_prime_by_trial.cpp"), {}, 2,
      {"did you mean prime_by_trial?\n"}},
@@ -253,7 +253,7 @@ const Usage usages[] = {
     {{"program_without_a_file"}, {"greeting"}, 2,
      {"\ncheck: which file? Give your version after the program's name: check greeting moj.cpp\n"}},
     {{"name_close_to_no_program_lists_them"}, {"no_such_program", "f.c"}, 2,
-     {"\ncheck: no program no_such_program in the suite. ", listed_by_topic,
+     {"\ncheck: no program no_such_program in the course. ", listed_by_topic,
       "\n  Array exercises: array_search, array_sort, array_minimum\n"}, "did you mean"},
     {{"help_lists_the_programs_by_topic"}, {"--help"}, 0,
      {listed_by_topic, "\n  Types, operators and arithmetic: ", "\n  --timeout "}},

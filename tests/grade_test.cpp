@@ -139,7 +139,7 @@ const Command commands[] = {
     {{"no_folder"}, {}, {"prime_by_trial"}, 2, "FOLDER is required"},
     {{"folder_that_does_not_exist"}, {}, {"prime_by_trial", "OUT/nowhere"}, 2, "nowhere"},
     {{"unknown_program"}, {"correct.cpp"}, {"prime", "CLASS"}, 2,
-     "grade: no program prime in the suite"},
+     "grade: no program prime in the course"},
     {{"unknown_format"}, {"correct.cpp"}, {"--format", "moodle", "prime_by_trial", "CLASS"}, 2,
      "moodle"},
     {{"unknown_option"}, {"correct.cpp"}, {"--fast", "prime_by_trial", "CLASS"}, 2, "--fast"},

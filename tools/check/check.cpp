@@ -26,9 +26,11 @@
 #include <vector>
 
 #include "cases.hpp"
+#include "course.hpp"
 #include "findings.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
+#include "reference.hpp"
 #include "runs.hpp"
 #include "sandbox.hpp"
 #include "stopping.hpp"
@@ -223,6 +225,9 @@ std::size_t failures(const std::vector<Outcome>& outcomes)
 int check(const Options& options, const fs::path& folder)
 {
     const ProgramCases& table = *table_of(options.program);
+    // A teacher's course is checked against its own reference first.
+    if (!options.course.empty() && !options.course_checked)
+        verify_reference(table, options, folder);
     std::optional<Submission> submission = prepare(options, folder);
     if (!submission)
         return 2;
@@ -265,6 +270,23 @@ int check(const Options& options, const fs::path& folder)
     return failures(outcomes) == 0 ? 0 : 1;
 }
 
+// check --record PROGRAM: the outputs its cases leave out, from the
+// reference source.
+int record(const Options& options)
+{
+    const ProgramCases* table = table_of(options.program);
+    if (table == nullptr || !options.file.empty()) {
+        std::fprintf(stderr, "check: %s\n",
+                     table == nullptr ? usage_problem(options).c_str()
+                                      : "--record takes the exercise's name only, not a file");
+        return 2;
+    }
+    TemporaryFolder folder;
+    stop_on_signals("check", SIGKILL, folder.path);
+    record_outputs(*table, cases_path(course(), *table), options, folder.path);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -275,8 +297,13 @@ try {
     app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
     app.add_option("FILE", options.file,
                    "your version: a .c, .cpp, .cc or .cxx source file, or an executable");
-    app.footer("The programs, by topic:\n" + programs_by_topic() +
-               "\nFor example: check prime_by_trial moj.cpp\n");
+    // The list is the course's, once --course has chosen it.
+    app.footer([&options] {
+        if (!options.course.empty())
+            use_course(options.course);
+        return "The programs, by topic:\n" + programs_by_topic() +
+               "\nFor example: check prime_by_trial moj.cpp\n";
+    });
     auto* sanitize =
         app.add_flag("--sanitize", options.sanitize,
                      "build with AddressSanitizer and UndefinedBehaviorSanitizer only");
@@ -288,11 +315,23 @@ try {
     app.add_option("--timeout", options.timeout, "seconds a case may run (default 3)")
         ->check(CLI::PositiveNumber);
     app.add_option("--json", options.json, "write the results as JSON to this file");
+    app.add_option("--course", options.course,
+                   "the folder of a course (its course.toml): its exercises instead of the "
+                   "suite's programs");
+    app.add_flag("--record", options.record,
+                 "record the outputs that PROGRAM's cases leave out from its reference source, "
+                 "into its cases.toml (no FILE)");
+    // grade checks the course's reference once for the whole class.
+    app.add_flag("--course-checked", options.course_checked)->group("");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (!options.course.empty())
+        use_course(options.course, options.record ? Outputs::may_be_recorded : Outputs::required);
+    if (options.record)
+        return record(options);
     if (options.program.empty()) {
         std::fputs(usage().c_str(), stderr);
         return 2;

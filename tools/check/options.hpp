@@ -12,4 +12,7 @@ struct Options {
     bool verbose = false;
     double timeout = 3;  // seconds a case may run
     std::string json;
+    std::string course;           // the folder of a teacher's course, or empty: the suite's
+    bool record = false;          // record the outputs the course's cases leave out
+    bool course_checked = false;  // the course's reference was checked already (by grade)
 };

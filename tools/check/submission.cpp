@@ -205,7 +205,7 @@ std::string usage_problem(const Options& options)
         if (table_of(options.file) != nullptr)
             return "the program's name comes first, then your file: check " + options.file + " " +
                    options.program;
-        return "no program " + options.program + " in the suite" +
+        return "no program " + options.program + " in the course" +
                after_unknown_name(options.program);
     }
     fs::path file = options.file;

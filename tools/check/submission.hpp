@@ -11,7 +11,7 @@
 // What is wrong with the command line, in words for its user, or empty:
 // a file given alone (which program is it a version of? with the names
 // close to the file's), a program without a file, a program that is not
-// in the suite (with the names close to it, or else the programs by
+// in the course (with the names close to it, or else the programs by
 // topic), the two arguments in the wrong order, a FILE that does not
 // exist, a folder, or a file that is neither a source file nor an
 // executable.

@@ -64,6 +64,8 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
         argv.emplace_back("--slow");
     if (options.no_sanitize)
         argv.emplace_back("--no-sanitize");
+    if (!options.course.empty())
+        argv.insert(argv.end(), {"--course", options.course, "--course-checked"});
     // check runs in the folder of the source, given its name: its report
     // names the file as the student named it, and no folder of the machine.
     // After "--", a file named -ana.cpp is a file, not an option of check.
@@ -108,9 +110,32 @@ std::vector<Student> students_of(const fs::path& folder)
     return students;
 }
 
+namespace {
+
+fs::path check_beside_grade()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path() / "check";
+}
+
+}  // namespace
+
+std::string reference_fails(const GradeOptions& options)
+{
+    RunOptions running;
+    running.timeout = std::chrono::minutes(30);
+    std::vector<std::string> argv = {
+        check_beside_grade().string(),  "--course", options.course, "--no-sanitize", "--timeout",
+        std::to_string(options.timeout)};
+    if (options.slow)
+        argv.emplace_back("--slow");
+    argv.insert(argv.end(), {"--", options.program, table_of(options.program)->source});
+    RunResult run = run_command(argv, "", running);
+    return run.exited() && run.status == 0 ? "" : run.out + run.err;
+}
+
 void check_all(std::vector<Student>& students, const GradeOptions& options, const fs::path& out)
 {
-    fs::path check = fs::read_symlink("/proc/self/exe").parent_path() / "check";
+    fs::path check = check_beside_grade();
     std::atomic<std::size_t> done{0};
     std::mutex printing;
     const bool terminal = ::isatty(2) != 0;

@@ -20,7 +20,13 @@ struct GradeOptions {
     std::string format = "html";
     std::string visibility = "visible";  // of each test, in Gradescope's words
     bool hide_expected = false;
+    std::string course;  // the absolute path of a teacher's course, or empty: the suite's
 };
+
+// Checks the reference source of a teacher's course on the program's
+// cases with check, once for the class: empty when it passes them all,
+// else check's report.
+std::string reference_fails(const GradeOptions& options);
 
 // A student's version, and what check made of it.
 struct Student {

@@ -24,6 +24,7 @@
 
 #include "cases.hpp"
 #include "class.hpp"
+#include "course.hpp"
 #include "outcomes.hpp"
 #include "reports.hpp"
 #include "stopping.hpp"
@@ -47,6 +48,15 @@ int grade(const GradeOptions& options)
                      "source file a student\n",
                      options.folder.c_str());
         return 2;
+    }
+    if (!options.course.empty()) {
+        if (std::string report = reference_fails(options); !report.empty()) {
+            std::fprintf(stderr,
+                         "%sgrade: the course's reference source %s does not pass its own "
+                         "cases; no version is graded\n",
+                         report.c_str(), table.source.c_str());
+            return 2;
+        }
     }
     fs::path out =
         options.out.empty() ? fs::path("grade-" + options.program) : fs::path(options.out);
@@ -92,13 +102,21 @@ try {
     app.add_flag("--hide-expected", options.hide_expected,
                  "Gradescope's output of a test: only the kind and what the case checks, not the "
                  "input, the expected text or the actual text");
+    app.add_option("--course", options.course,
+                   "the folder of a course (its course.toml): its exercises instead of the "
+                   "suite's programs")
+        ->check(CLI::ExistingDirectory);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (!options.course.empty()) {
+        options.course = fs::absolute(options.course).lexically_normal().string();
+        use_course(options.course);
+    }
     if (table_of(options.program) == nullptr) {
-        std::fprintf(stderr, "grade: no program %s in the suite\n", options.program.c_str());
+        std::fprintf(stderr, "grade: no program %s in the course\n", options.program.c_str());
         return 2;
     }
     stop_on_signals("grade", SIGTERM);
