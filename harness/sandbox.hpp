@@ -18,15 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "limits.hpp"
 #include "process.hpp"
 
+// The limits of a run; by default those of a case (limits.hpp).
 struct Limits {
-    std::size_t file_megabytes = 16;  // the most a file written may hold
-    int processes = 32;               // processes at once, counting the program
-    int open_files = 64;
+    std::size_t file_megabytes = case_limits.file_megabytes;  // the most a file written may hold
+    int processes = case_limits.processes;  // processes at once, counting the program
+    int open_files = case_limits.open_files;
     // The most memory (address space) it may take, in MB; 0 for none, as a
     // build with AddressSanitizer needs, which reserves terabytes it never uses.
-    std::size_t memory_megabytes = 256;
+    std::size_t memory_megabytes = case_limits.memory_megabytes;
 };
 
 // Which protection is in force, in a line of words for a report, e.g.

@@ -98,24 +98,34 @@ std::string why_still_running(const Case& c, const RunResult& run)
            "not checked and is repeated at the end of the input";
 }
 
-std::string kind_of_end(const Case& c, const RunResult& run)
+struct Ending {
+    Kind kind = Kind::passed;
+    std::string summary;
+};
+
+Ending kind_of_end(const Case& c, const RunResult& run)
 {
     if (!run.limit_met.empty())
-        return run.limit_met;
+        return {Kind::limit, run.limit_met};
     if (run.timed_out)
-        return describe_end(run) + ": " + why_still_running(c, run);
+        return {Kind::time_limit, describe_end(run) + ": " + why_still_running(c, run)};
     if (run.output_cut)
-        return "too much output (more than the cap): a loop that does not end?";
+        return {Kind::too_much_output,
+                "too much output (more than the cap): a loop that does not end?"};
     if (std::string report = sanitizer_report(run.err); !report.empty())
-        return "undefined behaviour or a memory error: " + report;
+        return {Kind::undefined_behaviour,
+                std::string(words_of(Kind::undefined_behaviour).words) + ": " + report};
     if (run.signal != 0)
-        return "crashed: " + signal_in_words(run.signal);
-    if (run.out != c.output)
-        return kind_of_difference(c.output, run.out);
+        return {Kind::crashed,
+                std::string(words_of(Kind::crashed).words) + ": " + signal_in_words(run.signal)};
+    if (Kind difference = kind_of_difference(c.output, run.out); difference != Kind::passed)
+        return {difference, std::string(words_of(difference).words)};
     if (run.status != c.status) {
-        return "a different exit status (expected " + std::to_string(c.status) + ", got " +
-               std::to_string(run.status) +
-               (c.status == 0 ? "): return 0 means success" : "): return 1 after a failed read");
+        return {
+            Kind::different_exit_status,
+            std::string(words_of(Kind::different_exit_status).words) + " (expected " +
+                std::to_string(c.status) + ", got " + std::to_string(run.status) +
+                (c.status == 0 ? "): return 0 means success" : "): return 1 after a failed read")};
     }
     return {};
 }
@@ -142,8 +152,10 @@ std::string output_so_far(const Case& c, const RunResult& run)
 Verdict judge(const Case& c, const RunResult& run)
 {
     Verdict v;
-    v.kind = kind_of_end(c, run);
-    if (v.kind.empty()) {
+    Ending ending = kind_of_end(c, run);
+    v.kind = ending.kind;
+    v.summary = std::move(ending.summary);
+    if (v.kind == Kind::passed) {
         v.passed = true;
         return v;
     }

@@ -115,25 +115,25 @@ std::string visible(std::string_view text)
     return shown;
 }
 
-std::string kind_of_difference(std::string_view expected, std::string_view actual)
+Kind kind_of_difference(std::string_view expected, std::string_view actual)
 {
     if (expected == actual)
-        return {};
+        return Kind::passed;
     if (actual.empty())
-        return "no output at all";
+        return Kind::no_output;
     if (actual.find("\r\n") != std::string_view::npos && with_lf_line_ends(actual) == expected)
-        return "Windows line ends (\\r\\n): print \\n only";
+        return Kind::windows_line_ends;
     if (std::string(actual) + "\n" == expected)
-        return "a missing newline at the end";
+        return Kind::missing_newline;
     if (std::string(expected) + "\n" == actual)
-        return "an extra newline at the end";
+        return Kind::extra_newline;
     if (without_trailing_blanks(expected) == without_trailing_blanks(actual))
-        return "trailing blanks";
+        return Kind::trailing_blanks;
     if (without_white_space(expected) == without_white_space(actual))
-        return "different spacing";
+        return Kind::different_spacing;
     if (in_lower_case(expected) == in_lower_case(actual))
-        return "different letter case";
-    return "different text";
+        return Kind::different_letter_case;
+    return Kind::different_text;
 }
 
 std::string describe_difference(std::string_view expected, std::string_view actual)

@@ -528,7 +528,7 @@ std::string flood_output()
         lines += "Dobar dan.\n";
     // The program is stopped at the output cap: all of that was its output.
     return lines.substr(0, 500) + "\n[cut at 500 characters of " +
-           std::to_string(RunOptions{}.output_cap) + "]";
+           std::to_string(case_limits.output_bytes) + "]";
 }
 
 // clang-format off

@@ -115,21 +115,23 @@ const KindCase kind_cases[] = {
 };
 // clang-format on
 
-class Kind : public testing::TestWithParam<KindCase> {};
+class KindOfRun : public testing::TestWithParam<KindCase> {};
 
-TEST_P(Kind, IsDecidedInOrder)
+TEST_P(KindOfRun, IsDecidedInOrder)
 {
     const KindCase& k = GetParam();
     Case c{k.name, "what it checks", "", k.expected, k.expected_status};
     Verdict v = judge(c, k.run);
-    EXPECT_EQ(v.kind, k.kind);
+    EXPECT_EQ(v.summary, k.kind);
     EXPECT_EQ(v.passed, k.kind.empty());
+    EXPECT_EQ(v.passed, v.kind == Kind::passed);
     if (!v.passed) {
         EXPECT_EQ(v.details.rfind("  checks: what it checks\n", 0), 0U) << v.details;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdict, Kind, testing::ValuesIn(kind_cases), rows::name_of<KindCase>);
+INSTANTIATE_TEST_SUITE_P(Verdict, KindOfRun, testing::ValuesIn(kind_cases),
+                         rows::name_of<KindCase>);
 
 // The words for a run stopped at the time limit depend on the program:
 // whether it reads, and how far its output had gone. The cases are the
@@ -174,7 +176,7 @@ TEST_P(StillRunning, SaysWhyInWordsThatFitTheProgram)
             c = &each;
     }
     ASSERT_NE(c, nullptr) << s.case_name;
-    EXPECT_EQ(judge(*c, still_running(s.out, true)).kind, s.kind);
+    EXPECT_EQ(judge(*c, still_running(s.out, true)).summary, s.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdict, StillRunning, testing::ValuesIn(still_running_cases),

@@ -43,7 +43,7 @@ TEST_P(Output, MatchesTable)
     RunResult run = run_program(*GetParam().program, c.input, options);
 
     Verdict verdict = judge(c, run);
-    EXPECT_TRUE(verdict.passed) << verdict.kind << "\n" << verdict.details;
+    EXPECT_TRUE(verdict.passed) << verdict.summary << "\n" << verdict.details;
 
     if (c.status == 0) {
         EXPECT_EQ(run.err, "") << "a successful run writes nothing to standard error";

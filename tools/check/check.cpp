@@ -312,7 +312,8 @@ try {
         ->excludes(sanitize);
     app.add_flag("--slow", options.slow, "run the slow cases too (about 2^31 loop steps each)");
     app.add_flag("--verbose", options.verbose, "show every failing case in full");
-    app.add_option("--timeout", options.timeout, "seconds a case may run (default 3)")
+    app.add_option("--timeout", options.timeout, "seconds a case may run")
+        ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_option("--json", options.json, "write the results as JSON to this file");
     app.add_option("--course", options.course,

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "limits.hpp"
+
 struct Options {
     std::string program;
     std::string file;       // as the student wrote it
@@ -10,7 +12,7 @@ struct Options {
     bool no_sanitize = false;
     bool slow = false;
     bool verbose = false;
-    double timeout = 3;  // seconds a case may run
+    double timeout = case_limits.seconds;  // seconds a case may run
     std::string json;
     std::string course;           // the folder of a teacher's course, or empty: the suite's
     bool record = false;          // record the outputs the course's cases leave out

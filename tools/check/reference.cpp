@@ -52,7 +52,7 @@ void verify_reference(const ProgramCases& exercise, const Options& options, cons
          run_cases(cases, {executable.string()}, at_a_terminal(), options, AtOnce::all, false)) {
         if (!o.verdict.passed) {
             throw CourseError(exercise.source + ": the reference source fails the case " +
-                              o.c->name + " (" + o.verdict.kind + "):\n" + o.verdict.details);
+                              o.c->name + " (" + o.verdict.summary + "):\n" + o.verdict.details);
         }
     }
 }

@@ -45,6 +45,7 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
     for_each_at_once(cases.size(), at_once == AtOnce::all ? 32 : cores, [&](std::size_t i) {
         const Case& c = *cases[i];
         RunOptions run_options = every_run;
+        run_options.output_cap = case_limits.output_bytes;
         run_options.timeout =
             std::chrono::milliseconds(static_cast<long long>(options.timeout * 1000));
         if (c.slow)

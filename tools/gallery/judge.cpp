@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "cases.hpp"
-#include "options.hpp"
+#include "limits.hpp"
 #include "outcomes.hpp"
 #include "process.hpp"
 #include "student_build.hpp"
@@ -75,11 +75,11 @@ extern "C" const char* check_settings(const char* program)
         cases.push_back({{"name", c->name},
                          {"checks", c->checks},
                          {"input", c->input},
-                         {"timeout_ms", static_cast<long long>(Options{}.timeout * 1000)}});
+                         {"timeout_ms", static_cast<long long>(case_limits.seconds * 1000)}});
     }
     return handed_back({{"flags", student_flags(false)},
                         {"terminal_input", terminal_input},
-                        {"output_cap", RunOptions{}.output_cap},
+                        {"output_cap", case_limits.output_bytes},
                         {"cases", cases}});
 }
 

@@ -5,9 +5,10 @@
 
 #include "files.hpp"
 #include "lesson.hpp"
+#include "limits.hpp"
 #include "runs.hpp"
 #include "source_view.hpp"
-#include "template.hpp"
+#include "templates.hpp"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
     const Fields program = {
         {{"name", table.program},
          {"prompt", prompt},
-         {"output_cap", std::to_string(RunOptions{}.output_cap)},
+         {"output_cap", std::to_string(case_limits.output_bytes)},
          {"time_limit_ms", std::to_string(page_run_time_limit.count())},
          {"sample", table.cases.front().name},
          {"sample_input", table.cases.front().input}},

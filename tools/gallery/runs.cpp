@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "suite.hpp"
-#include "template.hpp"
+#include "templates.hpp"
 #include "transcript.hpp"
 #include "verdict.hpp"
 
@@ -19,8 +19,8 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
     RunResult run = run_program(table.program, c.input, options);
     Verdict verdict = judge(c, run);
     if (!verdict.passed) {
-        throw std::runtime_error(table.program + ", case " + c.name + ": " + verdict.kind + "\n" +
-                                 verdict.details);
+        throw std::runtime_error(table.program + ", case " + c.name + ": " + verdict.summary +
+                                 "\n" + verdict.details);
     }
     Transcript shown = transcript(prompt, c.input, run.out, reads);
     return fill("run",

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "template.hpp"
+#include "templates.hpp"
 
 namespace {
 

@@ -82,7 +82,7 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
             "check did not write its results: " + describe_end(run) + "\n" + run.err);
     }
     for (const auto& test : student.results["tests"])
-        student.passed += test["status"] == "pass" ? 1 : 0;
+        student.passed += kind_named(test.value("kind", "")) == Kind::passed ? 1 : 0;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "limits.hpp"
+
 // What grade was asked to do, from its command line.
 struct GradeOptions {
     std::string program;
@@ -15,7 +17,7 @@ struct GradeOptions {
     std::string out;
     bool slow = false;
     bool no_sanitize = false;
-    double timeout = 3;
+    double timeout = case_limits.seconds;
     int threshold = 60;  // per cent of likeness shown
     std::string format = "html";
     std::string visibility = "visible";  // of each test, in Gradescope's words

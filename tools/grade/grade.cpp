@@ -86,7 +86,8 @@ try {
     app.add_flag("--slow", options.slow, "run the slow cases too");
     app.add_flag("--no-sanitize", options.no_sanitize,
                  "leave out the second run of the cases with the sanitizers");
-    app.add_option("--timeout", options.timeout, "seconds a case may run (default 3)")
+    app.add_option("--timeout", options.timeout, "seconds a case may run")
+        ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_option("--threshold", options.threshold,
                    "the least likeness shown, in per cent (default 60)")

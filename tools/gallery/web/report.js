@@ -62,7 +62,7 @@ function caseRow(test, checks, transcripts, stepThrough) {
   const summary = element("summary");
   summary.append(element("span", "status " + test.status, test.status), " ",
                  element("code", "name", test.name));
-  if (test.status !== "pass") summary.append(" ", element("span", "kind", test.message.split("\n")[0]));
+  if (test.status !== "pass") summary.append(" ", element("span", "kind", test.summary));
   if (checks) summary.append(element("span", "checks", checks));
   row.append(summary);
   if (test.status === "pass") return row;

@@ -1,7 +1,7 @@
 // The verdicts on the runs of a table's cases against a student's version,
-// as check reports them: the text of the terminal, and a test of exercism's
-// results.json. Nothing here runs a program: the gallery's Check panel
-// uses the same code, built for WebAssembly.
+// as check, grade and the gallery's Check panel report them: the text of
+// the terminal, and exercism's results.json. Nothing here runs a
+// program: the Check panel uses the same code, built for WebAssembly.
 #pragma once
 
 #include <nlohmann/json.hpp>

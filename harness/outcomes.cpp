@@ -7,7 +7,7 @@
 std::string likeness(const Outcome& o)
 {
     std::string difference = describe_difference(o.c->output, o.run.out);
-    return o.verdict.kind + "\n" + difference.substr(0, difference.find('\n'));
+    return o.verdict.summary + "\n" + difference.substr(0, difference.find('\n'));
 }
 
 namespace {
@@ -41,7 +41,7 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
         }
         if (told[i])
             continue;
-        report += "FAIL " + o.c->name + ": " + o.verdict.kind + "\n" + o.verdict.details;
+        report += "FAIL " + o.c->name + ": " + o.verdict.summary + "\n" + o.verdict.details;
         if (verbose)
             continue;
         std::vector<std::string> alike;
@@ -82,11 +82,13 @@ nlohmann::json test_json(const Outcome& o)
 {
     const Case& c = *o.c;
     const RunResult& run = o.run;
-    bool error = run.timed_out || run.output_cut || run.too_many_processes || run.signal != 0;
-    std::string message = cut(o.verdict.kind + "\n" + o.verdict.details, json_text_most);
+    std::string message = cut(o.verdict.summary + "\n" + o.verdict.details, json_text_most);
+    const KindWords& kind = words_of(o.verdict.kind);
     return {
         {"name", c.name},
-        {"status", o.verdict.passed ? "pass" : (error ? "error" : "fail")},
+        {"status", kind.status},
+        {"kind", kind.name},
+        {"summary", o.verdict.passed ? nlohmann::json(nullptr) : nlohmann::json(o.verdict.summary)},
         {"message", o.verdict.passed ? nlohmann::json(nullptr) : nlohmann::json(message)},
         {"output", cut(run.out, json_output_most)},
         {"test_code",

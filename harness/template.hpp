@@ -1,12 +1,13 @@
-// The gallery's markup lives in templates (templates/NAME.html), filled
-// with a program's fields. In a template:
+// Pages are written from templates (the gallery's, grade's), filled with
+// fields, so that no markup lives in the code that writes them. In a
+// template:
 //   {{name}}               the text of a field, made safe for HTML
 //   {{{name}}}             the text of a field as it is: markup made elsewhere
 //   {{#name}}...{{/name}}  the part when a flag is set, or once for each
 //                          item of a list (whose fields stand before the
 //                          outer ones)
 //   {{^name}}...{{/name}}  the part when a flag is not set
-// A name that no field has stops the gallery: a template and its filler
+// A name that no field has stops the writer: a template and its filler
 // cannot drift apart unseen.
 #pragma once
 
@@ -21,8 +22,5 @@ struct Fields {
     std::map<std::string, std::vector<Fields>> lists;
 };
 
-// The template templates/NAME.html of the gallery's sources, filled.
-std::string fill(std::string_view name, const Fields& fields);
-
-// A template given as text, filled (fill reads the files through it).
+// A template given as text, filled.
 std::string fill_text(std::string_view text, const Fields& fields);
