@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "cases.hpp"
+#include "course.hpp"
 #include "suite.hpp"
 
 namespace {
@@ -71,6 +74,74 @@ TEST(Readme, ListsEveryProgramAsItsSourceDescribesIt)
         std::string described = readme.substr(start, readme.find(" |", start) - start);
         EXPECT_EQ(without_backticks(described), lesson_line(program))
             << program.name << ": the README and the source's opening comment differ";
+    }
+}
+
+// The files of the README's example exercise, and its cases.toml as a
+// teacher writes it before the outputs are recorded.
+std::vector<std::string> example_course_texts()
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(EXAMPLE_COURSE_DIR)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string unrecorded;
+        std::istringstream lines(texts.back());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("output = ", 0) != 0 && line.rfind("status = ", 0) != 0)
+                unrecorded += line + "\n";
+        }
+        texts.push_back(unrecorded);
+    }
+    return texts;
+}
+
+// The README's example of an exercise is the course the tests load: each
+// TOML text of "Add an exercise" stands in one of its files, as they are
+// or before the outputs are recorded (the tests of check --course and
+// --record run the commands it shows on the same course).
+TEST(Readme, ExampleExerciseIsTheCourseTheTestsLoad)
+{
+    std::ifstream file(README_PATH);
+    std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t start = readme.find("\n## Add an exercise\n");
+    ASSERT_NE(start, std::string::npos) << "README.md has no section \"Add an exercise\"";
+    std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    const std::vector<std::string> texts = example_course_texts();
+    std::size_t blocks = 0;
+    const std::string fence = "```toml\n";
+    for (std::size_t at = section.find(fence); at != std::string::npos;
+         at = section.find(fence, at + 1)) {
+        // The block's lines, without the indent of the list item it stands in.
+        std::size_t indent = at - section.rfind('\n', at) - 1;
+        std::string block;
+        std::istringstream lines(section.substr(at + fence.size()));
+        for (std::string line; std::getline(lines, line) && line.find("```") == std::string::npos;)
+            block += (line.size() > indent ? line.substr(indent) : "") + "\n";
+        blocks++;
+        bool found = std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.find(block) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << "README's TOML is in no file of " << EXAMPLE_COURSE_DIR << ":\n"
+                           << block;
+    }
+    EXPECT_GE(blocks, 3U) << "the example's course.toml and a case, before and after recording";
+    // The example loads as a course, complete.
+    Course example = load_course(EXAMPLE_COURSE_DIR);
+    ASSERT_EQ(example.exercises.size(), 1U);
+    EXPECT_EQ(example.exercises.front().program, "parity");
+}
+
+// The prompt each exercise's cases give is what its program prints when
+// there is nothing to read (the gallery shows the typed input after it).
+TEST(CaseTables, PromptIsWhatTheProgramPrintsBeforeItReads)
+{
+    for (const ProgramCases& table : case_tables()) {
+        if (!reads_input(table))
+            continue;
+        EXPECT_EQ(run_program(table.program, "").out, prompt_of(table.program)) << table.program;
     }
 }
 
