@@ -6,8 +6,8 @@
 
 std::string likeness(const Outcome& o)
 {
-    std::string difference = describe_difference(o.c->output, o.run.out);
-    return o.verdict.summary + "\n" + difference.substr(0, difference.find('\n'));
+    return o.verdict.summary + "\n" + how_lines_differ(o.c->output, o.run.out) + "\n" +
+           line_counts(o.c->output, o.run.out);
 }
 
 namespace {

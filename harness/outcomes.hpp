@@ -32,8 +32,9 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose);
 inline constexpr std::size_t json_output_most = 500;
 inline constexpr std::size_t json_text_most = 10240;
 
-// What failures alike share: the same kind, and the first difference at
-// the same place of the text. The report shows the first of those alike.
+// What failures alike share: the same kind in the same words, their first
+// differing lines differing in the same way (how_lines_differ), and the
+// same line counts. The report shows the first of those alike.
 std::string likeness(const Outcome& outcome);
 
 // The failures whose block outcomes_report shows, by their index: every

@@ -94,8 +94,11 @@ std::string why_still_running(const Case& c, const RunResult& run)
     if (table != nullptr && past_the_prompts(c, run, *table))
         return "it had read its input and was still computing: too slow, or a loop that does not "
                "end";
-    return "the input had ended and it went on: a loop that does not end, or a read that is "
-           "not checked and is repeated at the end of the input";
+    // What it printed says nothing of its reads: a line not ended waits in
+    // the C library's buffer, and a read at the end of the input is not
+    // seen from outside. No guess at a read that is not checked, then.
+    return "it had been given all of its input and was still computing: too slow, or a loop "
+           "that does not end";
 }
 
 struct Ending {
@@ -113,8 +116,8 @@ Ending kind_of_end(const Case& c, const RunResult& run)
         return {Kind::too_much_output,
                 "too much output (more than the cap): a loop that does not end?"};
     if (std::string report = sanitizer_report(run.err); !report.empty())
-        return {Kind::undefined_behaviour,
-                std::string(words_of(Kind::undefined_behaviour).words) + ": " + report};
+        return {Kind::undefined_behaviour, std::string(words_of(Kind::undefined_behaviour).words) +
+                                               ": " + without_controls(report)};
     if (run.signal != 0)
         return {Kind::crashed,
                 std::string(words_of(Kind::crashed).words) + ": " + signal_in_words(run.signal)};
@@ -162,14 +165,18 @@ Verdict judge(const Case& c, const RunResult& run)
     if (!c.checks.empty())
         v.details = indented("checks: ", c.checks);
     v.details += indented("input: ", c.input.empty() ? "(none)" : visible(shortened(c.input, 300)));
-    if (run.out != c.output)
+    if (run.out != c.output) {
         v.details += indented("", describe_difference(c.output, run.out));
-    else
+        bool text_differs = v.kind == Kind::different_text || v.kind == Kind::different_spacing ||
+                            v.kind == Kind::different_letter_case;
+        if (std::string counts = line_counts(c.output, run.out); text_differs && !counts.empty())
+            v.details += "  " + counts + "\n";
+    } else
         v.details += "  the output is as expected\n";
     if (std::string so_far = output_so_far(c, run); !so_far.empty())
         v.details += so_far;
     if (!run.err.empty())
-        v.details += indented("standard error: ", shortened(run.err, 2000));
+        v.details += indented("standard error: ", visible(shortened(run.err, 2000)));
     v.details += "  ended: " + describe_end(run);
     if (run.exited() && run.status == c.status)
         v.details += ", as expected\n";

@@ -136,6 +136,52 @@ Kind kind_of_difference(std::string_view expected, std::string_view actual)
     return Kind::different_text;
 }
 
+std::string without_controls(std::string_view text)
+{
+    std::string shown;
+    for (char ch : text)
+        shown += ch == '\n' || ch == '\t' || ch == ' ' ? std::string(1, ch) : visible_byte(ch);
+    return shown;
+}
+
+std::string how_lines_differ(std::string_view expected, std::string_view actual)
+{
+    auto e = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first;
+    auto at = static_cast<std::size_t>(e - expected.begin());
+    auto rest_of_line = [at](std::string_view text) {
+        std::string_view rest = text.substr(std::min(at, text.size()));
+        return rest.substr(0, std::min(rest.find('\n'), rest.size()));
+    };
+    // A text that ends there differs in the same way whatever the other
+    // holds after it: a run stopped after its prompt, say.
+    if (at == actual.size() || at == expected.size())
+        return at == actual.size() ? "\n(ends)" : "(ends)\n";
+    std::string_view a = rest_of_line(expected);
+    std::string_view b = rest_of_line(actual);
+    while (!a.empty() && !b.empty() && a.back() == b.back()) {
+        a.remove_suffix(1);
+        b.remove_suffix(1);
+    }
+    return std::string(a) + "\n" + std::string(b);
+}
+
+std::string line_counts(std::string_view expected, std::string_view actual)
+{
+    auto count = [](std::string_view text) {
+        auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    };
+    std::size_t want = count(expected);
+    std::size_t got = count(actual);
+    auto lines = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); };
+    if (got == want)
+        return {};
+    if (got < want)
+        return "the output ends after " + std::to_string(got) + " of " + lines(want);
+    return "your version printed " + lines(got) + ", " + std::to_string(want) +
+           (want == 1 ? " was" : " were") + " expected";
+}
+
 std::string describe_difference(std::string_view expected, std::string_view actual)
 {
     if (expected == actual)

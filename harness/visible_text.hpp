@@ -12,6 +12,25 @@
 // and bytes above 127 are written as \xNN.
 std::string visible(std::string_view text);
 
+// The text with its control bytes (but tabs and line ends) and bytes
+// above 127 written as \xNN, its blanks kept: a line of a program's
+// standard error in a summary, which must not move a terminal's cursor,
+// clear its screen or set its title.
+std::string without_controls(std::string_view text);
+
+// How the first differing lines of two texts differ, the parts that
+// differ themselves: what the expected line holds from the first
+// difference to where the two lines agree again up to their ends, and
+// what the actual line holds there ("(ends)" for a text that ends at the
+// difference). Two failures alike differ in the same way (a blank left
+// out, 1 for 0, the output stopped), wherever in the text.
+std::string how_lines_differ(std::string_view expected, std::string_view actual);
+
+// Empty when the texts have as many lines; otherwise, in words, "the
+// output ends after 18 of 19 lines" or "your version printed 5 lines, 2
+// were expected" (a last line without its line end counts as a line).
+std::string line_counts(std::string_view expected, std::string_view actual);
+
 // What kind of difference there is between two texts, decided in this
 // order: no output at all, Windows line ends (the same text with CR LF
 // line ends), a missing newline at the end, an extra newline at the end,

@@ -116,7 +116,7 @@ const Version versions[] = {
       "too slow, or a loop that does not end\n",
       "\n                 3| \u00b7\u00b7\u00b7Up:\u00b7(30,15)"}},
     {{"loops_on_every_case"}, "prime_by_trial", fixture("loops_always_prime_by_trial.c"), {}, 1,
-     {"\nFAIL n_97: still running after 3 s: the input had ended",
+     {"\nFAIL n_97: still running after 3 s: it had been given all of its input and was still computing",
       "\n  the same difference in 15 more cases: n_2, ", "\n0 passed, 18 failed\n"}},
     {{"prompt_without_line_end_before_a_crash"}, "prime_by_trial",
      fixture("prompt_then_abort_prime_by_trial.c"), {}, 1,

@@ -9,6 +9,7 @@
 
 #include "cases.hpp"
 #include "named_rows.hpp"
+#include "outcomes.hpp"
 #include "process.hpp"
 #include "suite.hpp"
 #include "transcript.hpp"
@@ -66,9 +67,8 @@ const std::string asan =
 const std::string leak = "\n=================================================================\n"
                          "==7==ERROR: LeakSanitizer: detected memory leaks\n\nDirect leak of 16 "
                          "byte(s) in 1 object(s) allocated from:\n";
-const std::string looping = "still running after 3 s: the input had ended and it went on: a loop "
-                            "that does not end, or a read that is not checked and is repeated at "
-                            "the end of the input";
+const std::string looping = "still running after 3 s: it had been given all of its input and was "
+                            "still computing: too slow, or a loop that does not end";
 
 // clang-format off
 const KindCase kind_cases[] = {
@@ -195,8 +195,98 @@ TEST(Verdict, DetailsOfAFailure)
               "    expected line | \u00b7Broj\u00b79\u00b7nije\u00b7prost\u21b5\n"
               "    actual line   | \u00b7Broj\u00b79\u00b7je\u00b7prost\u21b5\n"
               "                            ^\n"
-              "  standard error: debug\n"
+              "  standard error: debug↵\n"
               "  ended: exit status 0, as expected\n");
+}
+
+// Failures are alike, and shown once, only when their texts differ in the
+// same way: the differing part of the first differing line, and the same
+// line counts; their place in the text and the rest of the line do not
+// count.
+struct AlikeCase : rows::Named {
+    std::string expected_a, actual_a;
+    std::string expected_b, actual_b;
+    bool alike;
+};
+
+// clang-format off
+const AlikeCase alike_cases[] = {
+    {{"one_for_zero_on_other_lines"}, " Broj 121: 1\n", " Broj 121: 0\n", " Broj 7: 1\n", " Broj 7: 0\n", true},
+    {{"one_for_zero_and_zero_for_one"}, " Broj 12: 0\n", " Broj 12: 1\n", " Broj 7: 1\n", " Broj 7: 0\n", false},
+    {{"the_same_blank_left_out"}, " Broj 2 je prost\n", "Broj 2 je prost\n", " Broj 49 nije prost\n", "Broj 49 nije prost\n", true},
+    {{"stopped_after_the_prompt"}, " n: Broj 2\n", " n: ", " n: Broj 49\n", " n: ", true},
+    {{"other_line_counts"}, "a\nb\n", "a\nc\n", "a\nb\n", "a\nc\nd\n", false},
+};
+// clang-format on
+
+class Alike : public testing::TestWithParam<AlikeCase> {};
+
+TEST_P(Alike, OnlyWhenTheTextsDifferInTheSameWay)
+{
+    const AlikeCase& row = GetParam();
+    Case a{"a", "", "", row.expected_a, 0};
+    Case b{"b", "", "", row.expected_b, 0};
+    RunResult run_a = exited(row.actual_a, 0);
+    RunResult run_b = exited(row.actual_b, 0);
+    Outcome first{&a, run_a, judge(a, run_a)};
+    Outcome second{&b, run_b, judge(b, run_b)};
+    EXPECT_EQ(likeness(first) == likeness(second), row.alike);
+    std::string report = outcomes_report({first, second}, false);
+    EXPECT_EQ(report.find("FAIL b:") == std::string::npos, row.alike) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdict, Alike, testing::ValuesIn(alike_cases), rows::name_of<AlikeCase>);
+
+// A failure whose output has more or fewer lines than expected says how
+// many; a text that differs only within its lines says nothing of them.
+struct LineCountCase : rows::Named {
+    std::string expected;
+    std::string actual;
+    std::string said;  // a line of the details, or empty: none about lines
+};
+
+// clang-format off
+const LineCountCase line_count_cases[] = {
+    {{"printed_in_the_loop"}, "a\nb\n", "x\nx\nx\nx\nb\n", "  your version printed 5 lines, 2 were expected\n"},
+    {{"one_line_short"}, "1\n2\n3\n", "1\n3\n", "  the output ends after 2 of 3 lines\n"},
+    {{"one_line_for_one"}, "a\n", "b\nc\n", "  your version printed 2 lines, 1 was expected\n"},
+    {{"as_many_lines"}, "a\nb\n", "a\nc\n", ""},
+};
+// clang-format on
+
+class LineCount : public testing::TestWithParam<LineCountCase> {};
+
+TEST_P(LineCount, IsSaidWhenItDiffers)
+{
+    const LineCountCase& row = GetParam();
+    Case c{"c", "", "", row.expected, 0};
+    Verdict v = judge(c, exited(row.actual, 0));
+    if (row.said.empty())
+        EXPECT_EQ(v.details.find(" lines"), std::string::npos) << v.details;
+    else
+        EXPECT_NE(v.details.find(row.said), std::string::npos) << v.details;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdict, LineCount, testing::ValuesIn(line_count_cases),
+                         rows::name_of<LineCountCase>);
+
+// No byte a program writes reaches a terminal raw through a report:
+// escape codes that clear the screen, set the title or make a link are
+// shown, in the summary too (a sanitizer's line is taken from standard
+// error), and in results.json's message.
+TEST(Verdict, ControlBytesOfStandardErrorAreShown)
+{
+    const std::string escapes = "\x1b[2J\x1b]0;title\x07\x1b]8;;http://x\x1b\\link\r";
+    Case c{"c", "", "", "ok\n", 0};
+    for (const RunResult& run : {exited("no\n", 0, escapes + "\n"),
+                                 exited("ok\n", 1, "p.c:3:5: runtime error: " + escapes + "\n")}) {
+        Verdict v = judge(c, run);
+        Outcome o{&c, run, v};
+        std::string shown = outcomes_report({o}, false) +
+                            results_json({o})["tests"][0]["message"].get<std::string>();
+        EXPECT_EQ(shown.find_first_of("\x1b\x07\r"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\\x1B[2J"), std::string::npos) << shown;
+    }
 }
 
 struct DifferenceCase : rows::Named {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "verdict.hpp"
+#include "visible_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -101,14 +102,14 @@ std::string quoted_source_line(const std::string& err, const std::string& file)
     if (text.empty())
         return {};
     std::string shown = std::to_string(number);
-    return "  " + std::string(shown.size() < 5 ? 5 - shown.size() : 0, ' ') + shown + " | " + text +
-           "\n";
+    return "  " + std::string(shown.size() < 5 ? 5 - shown.size() : 0, ' ') + shown + " | " +
+           without_controls(text) + "\n";
 }
 
 std::string sanitizers_found(const RunResult& plain, const RunResult& sanitized,
                              const std::string& file)
 {
-    std::string report = sanitizer_report(sanitized.err);
+    std::string report = without_controls(sanitizer_report(sanitized.err));
     if (report.empty())
         return {};
     // AddressSanitizer's line begins with the process number ("==123==ERROR:")
