@@ -6,22 +6,22 @@ namespace {
 
 // clang-format off
 constexpr KindWords all_kinds[] = {
-    {Kind::passed, "passed", "pass", "passed"},
-    {Kind::does_not_compile, "does_not_compile", "error", "does not compile"},
-    {Kind::limit, "limit", "error", "stopped by a limit of the sandbox"},
-    {Kind::time_limit, "time_limit", "error", "still running at the time limit"},
-    {Kind::too_much_output, "too_much_output", "error", "too much output"},
-    {Kind::undefined_behaviour, "undefined_behaviour", "fail", "undefined behaviour or a memory error"},
-    {Kind::crashed, "crashed", "error", "crashed"},
-    {Kind::no_output, "no_output", "fail", "no output at all"},
-    {Kind::windows_line_ends, "windows_line_ends", "fail", "Windows line ends (\\r\\n): print \\n only"},
-    {Kind::missing_newline, "missing_newline", "fail", "a missing newline at the end"},
-    {Kind::extra_newline, "extra_newline", "fail", "an extra newline at the end"},
-    {Kind::trailing_blanks, "trailing_blanks", "fail", "trailing blanks"},
-    {Kind::different_spacing, "different_spacing", "fail", "different spacing"},
-    {Kind::different_letter_case, "different_letter_case", "fail", "different letter case"},
-    {Kind::different_text, "different_text", "fail", "different text"},
-    {Kind::different_exit_status, "different_exit_status", "fail", "a different exit status"},
+    {Kind::passed, "passed", "pass", "passed", "pass"},
+    {Kind::does_not_compile, "does_not_compile", "error", "does not compile", "compile"},
+    {Kind::limit, "limit", "error", "stopped by a limit of the sandbox", "limit"},
+    {Kind::time_limit, "time_limit", "error", "still running at the time limit", "time"},
+    {Kind::too_much_output, "too_much_output", "error", "too much output", "flood"},
+    {Kind::undefined_behaviour, "undefined_behaviour", "fail", "undefined behaviour or a memory error", "UB"},
+    {Kind::crashed, "crashed", "error", "crashed", "crash"},
+    {Kind::no_output, "no_output", "fail", "no output at all", "silent"},
+    {Kind::windows_line_ends, "windows_line_ends", "fail", "Windows line ends (\\r\\n): print \\n only", "CRLF"},
+    {Kind::missing_newline, "missing_newline", "fail", "a missing newline at the end", "newline"},
+    {Kind::extra_newline, "extra_newline", "fail", "an extra newline at the end", "newline"},
+    {Kind::trailing_blanks, "trailing_blanks", "fail", "trailing blanks", "blanks"},
+    {Kind::different_spacing, "different_spacing", "fail", "different spacing", "spacing"},
+    {Kind::different_letter_case, "different_letter_case", "fail", "different letter case", "case"},
+    {Kind::different_text, "different_text", "fail", "different text", "text"},
+    {Kind::different_exit_status, "different_exit_status", "fail", "a different exit status", "status"},
 };
 // clang-format on
 

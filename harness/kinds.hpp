@@ -32,6 +32,7 @@ struct KindWords {
     std::string_view name;    // in results.json and grade's CSV: "different_text"
     std::string_view status;  // exercism's: "pass", "fail" or "error"
     std::string_view words;   // for a person, e.g. "different text"
+    std::string_view word;    // the same in a word, for a cell of grade's table: "text"
 };
 
 // Every kind, in the order of the enumeration.

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "cases.hpp"
+#include "kinds.hpp"
 #include "named_rows.hpp"
 #include "process.hpp"
 #include "process_files.hpp"
@@ -204,7 +205,7 @@ const Report reports[] = {
     // numbered from 1 as the messages number it, the name quoted in the csv.
     {{"name_with_a_comma_does_not_compile"}, {{"horvat, ana.cpp", "compile_error.cpp"}},
      {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
-     {{"results.csv", "\n\"horvat, ana\",0,18,error,error,"},
+     {{"results.csv", "\n\"horvat, ana\",0,18,0,18,does_not_compile,does_not_compile,"},
       {"students/1-horvat__ana.html", "horvat, ana.cpp:18:13: error: "},
       {"students/1-horvat__ana.html", "\n  18 |     return 0\n  19 | }\n"}}},
     // 99 % alike by sim_c, each name linking to its own page.
@@ -217,7 +218,7 @@ const Report reports[] = {
     // A file named like an option is a student's version all the same.
     {{"name_like_an_option_is_checked"}, {{"-ana.cpp", "correct.cpp"}},
      {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
-     {{"results.csv", "\n-ana,18,18,pass,"}}},
+     {{"results.csv", "\n-ana,18,18,18,18,passed,"}}},
     {{"pair_below_a_threshold_of_100"},
      {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
      {"--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},
@@ -317,6 +318,8 @@ TEST_P(Gradescope, WritesResultsOfTheSubmission)
         }
     }
     EXPECT_EQ(score, a.score);
+    EXPECT_EQ(results["score"], a.score);
+    EXPECT_TRUE(results["execution_time"].is_number()) << results.dump(2);
     EXPECT_EQ(results["stdout_visibility"], "hidden") << "what grade prints is for the teacher";
     if (a.score == 0) {
         EXPECT_NE(results["output"].get<std::string>().find("moj.cpp:18:13: error: "),
@@ -327,6 +330,115 @@ TEST_P(Gradescope, WritesResultsOfTheSubmission)
 
 INSTANTIATE_TEST_SUITE_P(Submissions, Gradescope, testing::ValuesIn(autograded),
                          rows::name_of<Autograded>);
+
+// A teacher's course whose cases are worth points of their own: Gradescope's
+// autograder, run as Gradescope runs it, gives each case its points when it
+// passes, each its maximum and its time, and their sum as the score; the
+// class's results.csv the same sum and maximum.
+// The example course, its cases worth points of their own (even 2,
+// negative_odd 3, the others 1), in root/course; and a version that takes
+// an odd number's remainder for 1, which fails negative_odd only.
+std::string course_with_points(const fs::path& root)
+{
+    fs::copy(EXAMPLE_COURSE_DIR, root / "course", fs::copy_options::recursive);
+    fs::path cases = root / "course/integers/parity/cases.toml";
+    std::string text = read_file(cases);
+    auto worth = [&text](const std::string& name, int points) {
+        std::size_t at = text.find("name = \"" + name + "\"\n");
+        text.insert(at, "points = " + std::to_string(points) + "\n");
+    };
+    worth("even", 2);
+    worth("negative_odd", 3);
+    write_file(cases, text);
+    std::string version = read_file(fs::path(EXAMPLE_COURSE_DIR) / "integers/parity/parity.c");
+    return version.replace(version.find("n % 2 == 0"), 10, "n % 2 != 1");
+}
+
+TEST(Gradescope, GivesEachCaseItsPoints)
+{
+    Folder root;
+    std::string reference = course_with_points(root.path);
+    fs::create_directories(root.path / "submission");
+    fs::create_directories(root.path / "source");
+    write_file(root.path / "submission" / "moj.c", reference);
+    write_file(root.path / "source" / "gradescope-program", "parity\n");
+    write_file(root.path / "source" / "gradescope-options",
+               "--no-sanitize --course " + (root.path / "course").string() + "\n");
+    RunOptions options;
+    options.timeout = std::chrono::minutes(5);
+    options.environment = {"AUTOGRADER_ROOT=" + root.path.string(),
+                           std::string("GRADE=") + GRADE_PATH};
+    RunResult run = run_command({GRADESCOPE_DIR "/run_autograder"}, "", options);
+    ASSERT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+    nlohmann::json results =
+        nlohmann::json::parse(read_file(root.path / "results" / "results.json"));
+    const std::vector<std::pair<int, int>> scores = {{1, 1}, {2, 2}, {0, 3}, {1, 1}, {1, 1}};
+    ASSERT_EQ(results["tests"].size(), scores.size()) << results.dump(2);
+    for (std::size_t i = 0; i < scores.size(); i++) {
+        const nlohmann::json& test = results["tests"][i];
+        EXPECT_EQ(test["score"], scores[i].first) << test.dump();
+        EXPECT_EQ(test["max_score"], scores[i].second) << test.dump();
+        EXPECT_GT(test["execution_time"].get<double>(), 0) << test.dump();
+    }
+    EXPECT_EQ(results["score"], 5);
+
+    fs::create_directories(root.path / "class");
+    write_file(root.path / "class" / "ivo.c", reference);
+    run = run_grade({"--course", (root.path / "course").string(), "--no-sanitize", "--out",
+                     (root.path / "out").string(), "parity", (root.path / "class").string()});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(read_file(root.path / "out/results.csv")
+                  .find("\nivo,4,5,5,8,passed,passed,different_text,"),
+              std::string::npos)
+        << read_file(root.path / "out/results.csv");
+}
+
+// GitHub Classroom's workflow as grade --classroom writes it, its steps run
+// as plain commands in the folders the workflow checks out (the student's
+// repository in student/, the suite in suite/ with check built): a test a
+// case, and the points of those that pass add up to Gradescope's score.
+TEST(Classroom, WorkflowGivesEachCaseItsPoints)
+{
+    Folder root;
+    std::string version = course_with_points(root.path);
+    RunResult run =
+        run_grade({"--course", (root.path / "course").string(), "--classroom", "parity"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string workflow = run.out;
+    EXPECT_NE(workflow.find("  PROGRAM: parity "), std::string::npos) << workflow;
+    EXPECT_NE(workflow.find("          runners: odd,even,negative_odd,zero,empty_input\n"),
+              std::string::npos)
+        << workflow;
+    fs::create_directories(root.path / "work/student");
+    fs::create_directories(root.path / "work/suite/build/release/bin");
+    fs::create_symlink(fs::path(GRADE_PATH).parent_path() / "check",
+                       root.path / "work/suite/build/release/bin/check");
+    fs::create_symlink(root.path / "course", root.path / "work/suite/course");
+    write_file(root.path / "work/student/moj.c", version);
+
+    int score = 0;
+    int most = 0;
+    std::size_t tests = 0;
+    for (std::size_t at = workflow.find("command: '"); at != std::string::npos;
+         at = workflow.find("command: '", at + 1)) {
+        std::size_t start = at + 10;
+        std::string command = workflow.substr(start, workflow.find("'\n", start) - start);
+        std::size_t points_at = workflow.find("max-score: ", at) + 11;
+        int points = std::stoi(workflow.substr(points_at));
+        RunOptions options;
+        options.timeout = std::chrono::minutes(2);
+        options.working_directory = (root.path / "work").string();
+        options.environment = {"PROGRAM=parity", "FILE=moj.c", "COURSE=course"};
+        RunResult step = run_command({"bash", "-c", command}, "", options);
+        ASSERT_TRUE(step.exited()) << command << "\n" << describe_end(step);
+        score += step.status == 0 ? points : 0;
+        most += points;
+        tests++;
+    }
+    EXPECT_EQ(tests, 5U) << workflow;
+    EXPECT_EQ(score, 5);
+    EXPECT_EQ(most, 8);
+}
 
 // The row each version of the fixture class must get: how many cases it
 // passed, and how the message of each case that did not pass begins (a
@@ -456,7 +568,7 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
             cases.push_back(&c);
     }
     std::vector<std::string> lines = split(read_file(out / "results.csv"), '\n');
-    std::string header = "name,passed,total";
+    std::string header = "name,passed,total,score,max_score";
     for (const Case* c : cases)
         header += "," + c->name;
     ASSERT_EQ(lines.size(), versions.size() + 1);
@@ -465,7 +577,7 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
     std::map<std::string, std::size_t> row_of;
     for (std::size_t i = 1; i < lines.size(); i++) {
         std::vector<std::string> fields = split(lines[i], ',');
-        ASSERT_EQ(fields.size(), cases.size() + 3) << lines[i];
+        ASSERT_EQ(fields.size(), cases.size() + 5) << lines[i];
         if (i > 1) {
             EXPECT_LT(split(lines[i - 1], ',')[0], fields[0]) << "not sorted by name";
         }
@@ -486,6 +598,9 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
         const std::vector<std::string>& fields = csv[row.student];
         EXPECT_EQ(fields[1], std::to_string(row.passed));
         EXPECT_EQ(fields[2], std::to_string(cases.size()));
+        // A point a case: the score is the count of cases passed.
+        EXPECT_EQ(fields[3], fields[1]);
+        EXPECT_EQ(fields[4], fields[2]);
         // Its results.json is check's, beside its page: its files are
         // numbered as its row.
         std::string slug;
@@ -496,9 +611,14 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
         }
         // Its row of the table: the link, passed/total, a cell a case.
         std::string link = "<a href=\"students/" + slug + ".html\">";
-        std::string cells = "</a></td><td>" + fields[1] + "/" + fields[2] + "</td>";
-        for (std::size_t i = 0; i < cases.size(); i++)
-            cells += "<td class=\"" + fields[3 + i] + "\">" + fields[3 + i] + "</td>";
+        std::string cells = "</a></td><td>" + fields[1] + "/" + fields[2] + "</td><td>" +
+                            fields[3] + "/" + fields[4] + "</td>";
+        for (std::size_t i = 0; i < cases.size(); i++) {
+            const KindWords& kind = words_of(kind_named(fields[5 + i]));
+            cells += "<td class=\"" + std::string(kind.status) + " " + std::string(kind.name) +
+                     "\" title=\"" + std::string(kind.words) + "\">" + std::string(kind.word) +
+                     "</td>";
+        }
         EXPECT_TRUE(std::any_of(index_lines.begin(), index_lines.end(),
                                 [&](const std::string& line) {
                                     return line.find(link) != std::string::npos &&
@@ -517,7 +637,7 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
             const nlohmann::json& test = results["tests"][i];
             const std::string& name = cases[i]->name;
             EXPECT_EQ(test["name"], name);
-            EXPECT_EQ(fields[3 + i], test["status"]) << name;
+            EXPECT_EQ(fields[5 + i], test["kind"]) << name;
             if (test["status"] == "pass")
                 continue;
             auto kind = row.failures.find(name);
@@ -543,26 +663,66 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
     if (students.count("compile_error") != 0) {
         ASSERT_EQ(csv.count("compile_error"), 1U);
         EXPECT_EQ(csv["compile_error"][1], "0");
-        EXPECT_EQ(csv["compile_error"][3], "error");
+        EXPECT_EQ(csv["compile_error"][5], "does_not_compile");
         EXPECT_NE(index.find("does not compile: compile_error.cpp:18:13: error: expected"),
                   std::string::npos)
             << index;
     }
 
-    // The copies are named alike, each linking to its page; the pairs
-    // most alike first.
+    // The copies are named alike, each linking to its page: in groups, the
+    // largest first, each pair of a group once, the pairs most alike first.
     std::vector<std::string> alike;
     std::vector<int> percents;
+    std::vector<int> sizes;
     for (const std::string& line : index_lines) {
+        if (line.rfind("<details><summary>", 0) == 0) {
+            sizes.push_back(std::stoi(line.substr(18)));
+            EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end(), std::greater<>()))
+                << "the pairs of a group are not most alike first:\n"
+                << index;
+            percents.clear();
+        }
         std::size_t end = line.find(" %</td></tr>");
         if (end == std::string::npos)
             continue;
+        EXPECT_EQ(std::count(alike.begin(), alike.end(), line), 0) << "a pair twice: " << line;
         alike.push_back(line);
         percents.push_back(std::stoi(line.substr(line.rfind("<td>", end) + 4)));
     }
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end(), std::greater<>()))
-        << "the pairs are not most alike first:\n"
+        << "the pairs of a group are not most alike first:\n"
         << index;
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(), std::greater<>()))
+        << "the groups are not the largest first:\n"
+        << index;
+
+    // The counts under the table: how many failed each case, by kind.
+    std::size_t foot = index.find("<tfoot>");
+    ASSERT_NE(foot, std::string::npos) << index;
+    std::string counts = index.substr(foot, index.find("</tfoot>", foot) - foot);
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        std::map<std::string, std::size_t> by_kind;
+        std::size_t failed = 0;
+        for (const auto& [name, fields] : csv) {
+            if (fields[5 + i] != "passed") {
+                by_kind[fields[5 + i]]++;
+                failed++;
+            }
+        }
+        std::size_t cell = counts.find("<td", counts.find("</td>"));
+        for (std::size_t k = 0; k < i; k++)
+            cell = counts.find("<td", cell + 1);
+        ASSERT_NE(cell, std::string::npos) << counts;
+        std::string text = counts.substr(counts.find('>', cell) + 1);
+        text = text.substr(0, text.find("</td>"));
+        EXPECT_EQ(text.rfind(std::to_string(failed), 0), 0U) << cases[i]->name << ": " << text;
+        for (const auto& [kind, count] : by_kind) {
+            std::string part =
+                std::to_string(count) + " " + std::string(words_of(kind_named(kind)).word);
+            EXPECT_NE(text.find(part), std::string::npos) << cases[i]->name << ": " << text;
+        }
+    }
+
     for (const auto& [one, another] :
          {std::pair{"correct", "copy_of_correct"}, std::pair{"correct", "folder_student"}}) {
         if (students.count(one) == 0 || students.count(another) == 0)

@@ -236,10 +236,15 @@ int check(const Options& options, const fs::path& folder)
         std::printf("%s\n", sandbox_protection().c_str());
 
     std::vector<const Case*> cases = cases_where(table, false);
+    std::vector<const Case*> slow = cases_where(table, true);
+    if (!options.only_case.empty()) {
+        auto named = [&options](const Case* c) { return c->name != options.only_case; };
+        std::erase_if(cases, named);
+        std::erase_if(slow, named);
+    }
     std::vector<Outcome> outcomes = quick_outcomes(cases, options, *submission, every_run);
     print_report(outcomes_report(outcomes, options.verbose));
-    std::vector<const Case*> slow = cases_where(table, true);
-    if (options.slow && !slow.empty()) {
+    if ((options.slow || !options.only_case.empty()) && !slow.empty()) {
         std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options,
                                               AtOnce::one_a_core, options.sanitize);
         hold_if_stopped();
@@ -316,6 +321,7 @@ try {
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_option("--json", options.json, "write the results as JSON to this file");
+    app.add_option("--case", options.only_case, "run this case of PROGRAM alone");
     app.add_option("--course", options.course,
                    "the folder of a course (its course.toml): its exercises instead of the "
                    "suite's programs");
@@ -336,6 +342,15 @@ try {
     if (options.program.empty()) {
         std::fputs(usage().c_str(), stderr);
         return 2;
+    }
+    if (!options.only_case.empty() && table_of(options.program) != nullptr) {
+        const auto& all = table_of(options.program)->cases;
+        if (std::none_of(all.begin(), all.end(),
+                         [&options](const Case& c) { return c.name == options.only_case; })) {
+            std::fprintf(stderr, "check: %s has no case %s\n", options.program.c_str(),
+                         options.only_case.c_str());
+            return 2;
+        }
     }
     if (std::string problem = usage_problem(options); !problem.empty()) {
         // A list of programs ends with its line end.

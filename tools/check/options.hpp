@@ -17,4 +17,5 @@ struct Options {
     std::string course;           // the folder of a teacher's course, or empty: the suite's
     bool record = false;          // record the outputs the course's cases leave out
     bool course_checked = false;  // the course's reference was checked already (by grade)
+    std::string only_case;        // run this case alone (a test of GitHub Classroom's a case)
 };

@@ -15,6 +15,8 @@
 // 128 + the signal.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -69,6 +71,44 @@ int grade(const GradeOptions& options)
     return all_passed ? 0 : 1;
 }
 
+// GitHub Classroom's workflow for the program: the head kept in
+// classroom.yml, then a test a case (the autograding command grader, with
+// the case's points), then the reporter that adds them up.
+std::string classroom_workflow(const GradeOptions& options)
+{
+    const ProgramCases& table = *table_of(options.program);
+    std::string workflow = read_text(GRADE_CLASSROOM);
+    std::size_t at = workflow.find("  PROGRAM: ");
+    workflow.replace(at, workflow.find('#', at) - at,
+                     "  PROGRAM: " + options.program +
+                         std::string(std::max<std::size_t>(1, 17 - options.program.size()), ' '));
+    std::string runners;
+    std::string results;
+    for (const Case& c : table.cases) {
+        std::string upper;
+        for (char ch : c.name)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        workflow += "      - name: " + c.name + "\n" + "        id: " + c.name + "\n" +
+                    "        uses: classroom-resources/autograding-command-grader@v1\n" +
+                    "        with:\n" + "          test-name: " + c.name + "\n" +
+                    "          command: 'cd student && ../suite/build/release/bin/check " +
+                    "${COURSE:+--course \"../suite/$COURSE\"} --no-sanitize --case " + c.name +
+                    " \"$PROGRAM\" \"$FILE\"'\n" + "          timeout: " + (c.slow ? "5" : "1") +
+                    "\n" + "          max-score: " + std::to_string(c.points) + "\n";
+        runners += (runners.empty() ? "" : ",") + c.name;
+        results +=
+            "          " + upper + "_RESULTS: \"${{ steps." + c.name + ".outputs.result }}\"\n";
+    }
+    workflow += "      - name: Autograding Reporter\n"
+                "        uses: classroom-resources/autograding-grader-reporter@v1\n"
+                "        env:\n" +
+                results +
+                "        with:\n"
+                "          runners: " +
+                runners + "\n";
+    return workflow;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,10 +118,15 @@ try {
     CLI::App app{"Checks every student's version of a program of the suite, and writes a report "
                  "for the teacher."};
     app.add_option("PROGRAM", options.program, "the name of a program of the suite")->required();
-    app.add_option("FOLDER", options.folder,
-                   "the class: a source file or a folder with one source file a student")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    auto* folder = app.add_option("FOLDER", options.folder,
+                                  "the class: a source file or a folder with one source file a "
+                                  "student")
+                       ->check(CLI::ExistingDirectory);
+    bool classroom = false;
+    app.add_flag("--classroom", classroom,
+                 "write GitHub Classroom's workflow for PROGRAM, a test a case with its points "
+                 "(no FOLDER)")
+        ->excludes(folder);
     app.add_option("--out", options.out, "the folder of the report (default grade-PROGRAM)");
     app.add_flag("--slow", options.slow, "run the slow cases too");
     app.add_flag("--no-sanitize", options.no_sanitize,
@@ -118,6 +163,14 @@ try {
     }
     if (table_of(options.program) == nullptr) {
         std::fprintf(stderr, "grade: no program %s in the course\n", options.program.c_str());
+        return 2;
+    }
+    if (classroom) {
+        std::fputs(classroom_workflow(options).c_str(), stdout);
+        return 0;
+    }
+    if (options.folder.empty()) {
+        std::fprintf(stderr, "grade: FOLDER is required: the class's folder, after the program's name\n");
         return 2;
     }
     stop_on_signals("grade", SIGTERM);

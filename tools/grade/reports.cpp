@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "kinds.hpp"
 #include "process.hpp"
 #include "sandbox.hpp"
 #include "template.hpp"
@@ -52,25 +54,62 @@ std::string numbered(const std::string& source)
     return text;
 }
 
+// A student's test of a case in check's results.json, or nullptr when
+// check gave none (the version did not compile).
+const nlohmann::json* test_of(const Student& student, const Case& c)
+{
+    for (const auto& test : student.results["tests"]) {
+        if (test["name"] == c.name)
+            return &test;
+    }
+    return nullptr;
+}
+
+// How the case went for the student, as a kind: does_not_compile when
+// check gave no test of it.
+Kind kind_of(const Student& student, const Case& c)
+{
+    const nlohmann::json* test = test_of(student, c);
+    return test == nullptr ? Kind::does_not_compile : kind_named(test->value("kind", ""));
+}
+
+int points_of(const Student& student, const std::vector<const Case*>& cases)
+{
+    int score = 0;
+    for (const Case* c : cases)
+        score += kind_of(student, *c) == Kind::passed ? c->points : 0;
+    return score;
+}
+
+int most_points(const std::vector<const Case*>& cases)
+{
+    int most = 0;
+    for (const Case* c : cases)
+        most += c->points;
+    return most;
+}
+
 // A student's results in Gradescope's shape (results.json of an
-// autograder): a test a case, worth a point, with check's message as its
-// output; with --hide-expected only the kind and what the case checks (the
-// message's first two lines), not the input or the texts. A version that
-// does not compile scores 0 on every case, the compiler's messages the
-// output of the whole.
+// autograder): a test a case, worth its points, with check's message as
+// its output and its time; the score of the whole and its time. With
+// --hide-expected only the kind and what the case checks (the message's
+// first two lines), not the input or the texts. A version that does not
+// compile scores 0 on every case, the compiler's messages the output of
+// the whole.
 nlohmann::json gradescope_results(const Student& student, const std::vector<const Case*>& cases,
                                   const GradeOptions& options)
 {
     nlohmann::json tests = nlohmann::json::array();
+    double seconds = 0;
     for (std::size_t i = 0; i < cases.size(); i++) {
-        std::string status = "error";
+        const nlohmann::json* test = test_of(student, *cases[i]);
         std::string output = "not run: the version does not compile";
-        for (const auto& test : student.results["tests"]) {
-            if (test["name"] != cases[i]->name)
-                continue;
-            status = test["status"];
-            output = test["message"].is_string() ? test["message"].get<std::string>() : "";
+        double duration = 0;
+        if (test != nullptr) {
+            output = (*test)["message"].is_string() ? (*test)["message"].get<std::string>() : "";
+            duration = test->value("duration", 0.0);
         }
+        seconds += duration;
         if (options.hide_expected) {
             std::size_t second = output.find('\n');
             if (second != std::string::npos)
@@ -78,16 +117,20 @@ nlohmann::json gradescope_results(const Student& student, const std::vector<cons
             if (second != std::string::npos)
                 output.resize(second);
         }
-        bool passed = status == "pass";
+        bool passed = kind_of(student, *cases[i]) == Kind::passed;
         tests.push_back({{"name", cases[i]->name},
                          {"number", std::to_string(i + 1)},
-                         {"score", passed ? 1 : 0},
-                         {"max_score", 1},
+                         {"score", passed ? cases[i]->points : 0},
+                         {"max_score", cases[i]->points},
                          {"status", passed ? "passed" : "failed"},
+                         {"execution_time", duration},
                          {"output", output},
                          {"visibility", options.visibility}});
     }
-    nlohmann::json results = {{"tests", tests}, {"stdout_visibility", "hidden"}};
+    nlohmann::json results = {{"score", points_of(student, cases)},
+                              {"execution_time", seconds},
+                              {"tests", tests},
+                              {"stdout_visibility", "hidden"}};
     if (student.results["status"] == "error")
         results["output"] = student.results["message"];
     return results;
@@ -145,24 +188,108 @@ bool alike_pairs(const std::vector<Student>& students, int threshold, std::vecto
     return true;
 }
 
-// The pairs of versions alike, in the index's fields.
+// The versions alike as groups: the versions joined by pairs alike, each
+// group once, the largest first (then the most alike), with its pairs.
+struct Group {
+    std::vector<std::size_t> members;
+    std::vector<Pair> pairs;
+    int most = 0;  // the highest likeness of its pairs
+};
+
+std::vector<Group> groups_of(const std::vector<Pair>& pairs, std::size_t count)
+{
+    std::vector<std::size_t> root(count);
+    for (std::size_t i = 0; i < count; i++)
+        root[i] = i;
+    auto find = [&root](std::size_t i) {
+        while (root[i] != i)
+            i = root[i] = root[root[i]];
+        return i;
+    };
+    for (const Pair& p : pairs)
+        root[find(p.a)] = find(p.b);
+    std::vector<Group> groups;
+    std::vector<std::size_t> group_of(count, count);
+    for (const Pair& p : pairs) {
+        std::size_t r = find(p.a);
+        if (group_of[r] == count) {
+            group_of[r] = groups.size();
+            groups.emplace_back();
+        }
+        Group& g = groups[group_of[r]];
+        g.pairs.push_back(p);
+        g.most = std::max(g.most, p.percent);
+    }
+    for (std::size_t i = 0; i < count; i++) {
+        if (group_of[find(i)] != count)
+            groups[group_of[find(i)]].members.push_back(i);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& x, const Group& y) {
+        return x.members.size() != y.members.size() ? x.members.size() > y.members.size()
+                                                    : x.most > y.most;
+    });
+    return groups;
+}
+
+// The versions alike, in the index's fields: groups, each with its pairs.
 void add_alike(Fields& index, const std::vector<Student>& students, int threshold)
 {
     std::vector<Pair> pairs;
     bool available = alike_pairs(students, threshold, pairs);
     index.flags["alike_available"] = available;
     index.flags["any_alike"] = !pairs.empty();
-    index.lists["alike"] = {};  // none alike is a list too
+    index.lists["groups"] = {};  // none alike is a list too
     index.text["alike_missing"] =
         "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
-    for (const Pair& p : pairs) {
-        Fields pair;
-        pair.text["name_a"] = students[p.a].name;
-        pair.text["name_b"] = students[p.b].name;
-        pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
-        pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
-        pair.text["percent"] = std::to_string(p.percent);
-        index.lists["alike"].push_back(pair);
+    for (const Group& g : groups_of(pairs, students.size())) {
+        Fields group;
+        group.text["size"] = std::to_string(g.members.size());
+        group.text["most"] = std::to_string(g.most);
+        group.text["pair_count"] = std::to_string(g.pairs.size());
+        for (std::size_t m : g.members) {
+            Fields member;
+            member.text["name"] = students[m].name;
+            member.text["page"] = "students/" + students[m].slug + ".html";
+            group.lists["members"].push_back(member);
+        }
+        for (const Pair& p : g.pairs) {
+            Fields pair;
+            pair.text["name_a"] = students[p.a].name;
+            pair.text["name_b"] = students[p.b].name;
+            pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
+            pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
+            pair.text["percent"] = std::to_string(p.percent);
+            group.lists["pairs"].push_back(pair);
+        }
+        index.lists["groups"].push_back(group);
+    }
+}
+
+// The row of counts under the table: for each case, how many versions
+// failed it, and by which kinds ("3: 2 text, 1 crash").
+void add_counts(Fields& index, const std::vector<Student>& students,
+                const std::vector<const Case*>& cases)
+{
+    for (const Case* c : cases) {
+        std::map<Kind, std::size_t> by_kind;
+        std::size_t failed = 0;
+        for (const Student& s : students) {
+            Kind kind = kind_of(s, *c);
+            if (kind != Kind::passed) {
+                by_kind[kind]++;
+                failed++;
+            }
+        }
+        std::string text = std::to_string(failed);
+        std::string sep = ": ";
+        for (const auto& [kind, count] : by_kind) {
+            text += sep + std::to_string(count) + " " + std::string(words_of(kind).word);
+            sep = ", ";
+        }
+        Fields count;
+        count.text["failed"] = text;
+        count.flags["any"] = failed > 0;
+        index.lists["counts"].push_back(count);
     }
 }
 
@@ -181,12 +308,13 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
         column.text["case"] = c->name;
         index.lists["cases"].push_back(column);
     }
-    std::string csv = "name,passed,total";
+    std::string csv = "name,passed,total,score,max_score";
     for (const Case* c : cases)
         csv += "," + csv_field(c->name);
     csv += "\n";
     bool all_passed = true;
     const std::string page_template = read_text(GRADE_TEMPLATES "/student.html");
+    const std::string max_score = std::to_string(most_points(cases));
     for (const Student& s : students) {
         bool compiled = s.results["status"] != "error";
         Fields row;
@@ -194,23 +322,24 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
         row.text["page"] = "students/" + s.slug + ".html";
         row.text["passed"] = std::to_string(s.passed);
         row.text["total"] = std::to_string(cases.size());
+        row.text["score"] = std::to_string(points_of(s, cases));
+        row.text["max_score"] = max_score;
         row.text["columns"] = std::to_string(cases.size());
         row.flags["compiled"] = compiled;
         std::string message =
             s.results["message"].is_string() ? s.results["message"].get<std::string>() : "";
         row.text["message"] = first_error(message);
-        csv +=
-            csv_field(s.name) + "," + std::to_string(s.passed) + "," + std::to_string(cases.size());
+        csv += csv_field(s.name) + "," + std::to_string(s.passed) + "," +
+               std::to_string(cases.size()) + "," + row.text["score"] + "," + max_score;
         for (const Case* c : cases) {
-            std::string status = compiled ? "missing" : "error";
-            for (const auto& test : s.results["tests"]) {
-                if (test["name"] == c->name)
-                    status = test["status"];
-            }
+            const KindWords& kind = words_of(kind_of(s, *c));
             Fields cell;
-            cell.text["status"] = status;
+            cell.text["status"] = std::string(kind.status);
+            cell.text["kind"] = std::string(kind.name);
+            cell.text["word"] = std::string(kind.word);
+            cell.text["words"] = std::string(kind.words);
             row.lists["cells"].push_back(cell);
-            csv += "," + status;
+            csv += "," + std::string(kind.name);
         }
         csv += "\n";
         index.lists["rows"].push_back(row);
@@ -227,6 +356,7 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
                        gradescope_results(s, cases, options).dump(2) + "\n");
     }
     add_alike(index, students, options.threshold);
+    add_counts(index, students, cases);
     write_text(out / "index.html", fill_text(read_text(GRADE_TEMPLATES "/index.html"), index));
     write_text(out / "results.csv", csv);
     return all_passed;
