@@ -373,17 +373,26 @@ const ClassRow class_rows[] = {
 };
 // clang-format on
 
-// The processes that carry this environment setting, which every process
-// grade started inherits.
+// The processes of a grading whose TMPDIR is this setting ("TMPDIR=path"):
+// those that carry the setting, which every process grade started
+// inherits but the programs, whose environment the sandbox clears; those
+// are told by their command line (the path of their executable, in that
+// folder) or their working folder (without bubblewrap, a run's own folder
+// there).
 std::vector<std::string> processes_with(const std::string& setting)
 {
+    const std::string folder = setting.substr(setting.find('=') + 1) + "/";
     std::vector<std::string> found;
-    for (const fs::path& folder : process_folders()) {
-        std::string environment = process_file(folder / "environ");
+    for (const fs::path& process : process_folders()) {
+        std::string environment = process_file(process / "environ");
         std::string line = setting;
         line.push_back('\0');
-        if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos)
-            found.push_back(folder.filename().string() + " " + process_file(folder / "cmdline"));
+        std::string cmdline = process_file(process / "cmdline");
+        std::error_code error;
+        std::string cwd = fs::read_symlink(process / "cwd", error).string() + "/";
+        if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos ||
+            cmdline.find(folder) != std::string::npos || cwd.rfind(folder, 0) == 0)
+            found.push_back(process.filename().string() + " " + cmdline);
     }
     return found;
 }

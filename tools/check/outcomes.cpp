@@ -82,7 +82,8 @@ nlohmann::json test_json(const Outcome& o)
 {
     const Case& c = *o.c;
     const RunResult& run = o.run;
-    bool error = run.timed_out || run.output_cut || run.too_many_processes || run.signal != 0;
+    bool error = run.timed_out || run.output_cut || run.too_many_processes ||
+                 run.too_many_threads || run.signal != 0;
     std::string message = cut(o.verdict.kind + "\n" + o.verdict.details, json_text_most);
     return {
         {"name", c.name},
