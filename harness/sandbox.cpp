@@ -280,8 +280,8 @@ struct PrivateFolder {
 // settings of the sanitizers' runtimes and what the caller adds.
 std::vector<std::string> sandbox_environment(const std::string& home, const RunOptions& options)
 {
-    std::vector<std::string> settings = {"PATH=/usr/bin:/bin", "HOME=" + home, "LANG=C.UTF-8",
-                                         "LC_ALL=C.UTF-8", "TERM=dumb"};
+    std::vector<std::string> settings = {"PATH=/usr/bin:/bin", "HOME=" + home, "PWD=" + home,
+                                         "LANG=C.UTF-8",       "LC_ALL=C.UTF-8", "TERM=dumb"};
     for (const std::string& setting : sanitizer_settings())
         settings.push_back(setting);
     settings.insert(settings.end(), options.environment.begin(), options.environment.end());
@@ -381,9 +381,12 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         std::string executable;
         if (argv.at(0).find('/') != std::string::npos)
             executable = fs::absolute(argv[0]).lexically_normal().string();
-        command = bubblewrap_words(executable, 2 * limits.file_megabytes,
-                                   sandbox_environment(private_home, options));
-        options.environment.clear();
+        // bubblewrap's first process in the namespaces keeps the
+        // environment bubblewrap was started with, which the program could
+        // read in /proc/1/environ: that is the short list too.
+        options.environment = sandbox_environment(private_home, options);
+        options.clear_environment = true;
+        command = bubblewrap_words(executable, 2 * limits.file_megabytes, options.environment);
         if (!executable.empty() && !in_system_folder(executable))
             options.given_files = {executable};
         add_network_filter(command, options, isolation().network_filter);

@@ -337,6 +337,31 @@ TEST(SandboxReport, SaysWhatProtects)
     EXPECT_EQ(sandbox_protection(), expected);
 }
 
+// Where bubblewrap is installed and may make its namespaces here (tried
+// by hand, as the sandbox runs it: as nobody under root), the sandbox
+// uses it: a sandbox whose bubblewrap fails would leave every run to the
+// fallback, and the promises of bubblewrap untested, unseen.
+TEST(SandboxReport, UsesBubblewrapWhereItWorks)
+{
+    if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
+        GTEST_SKIP() << "bubblewrap made unavailable";
+    std::vector<std::string> argv;
+    if (::geteuid() == 0)
+        argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.insert(argv.end(), {"bwrap", "--unshare-all", "--ro-bind", "/", "/", "true"});
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    RunResult tried;
+    try {
+        tried = run_command(argv, "", options);
+    } catch (const std::runtime_error& not_installed) {
+        GTEST_SKIP() << not_installed.what();
+    }
+    if (!tried.exited() || tried.status != 0)
+        GTEST_SKIP() << "bubblewrap may not make its namespaces here: " << tried.err;
+    EXPECT_TRUE(sandbox_isolates()) << sandbox_protection();
+}
+
 // Work spread over threads: every item done once, whatever the number at
 // once (none is one), and a failure of one item thrown once the others
 // are done.

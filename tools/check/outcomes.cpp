@@ -82,8 +82,7 @@ nlohmann::json test_json(const Outcome& o)
 {
     const Case& c = *o.c;
     const RunResult& run = o.run;
-    bool error = run.timed_out || run.output_cut || run.too_many_processes ||
-                 run.too_many_threads || run.signal != 0;
+    bool error = !run.exited();  // a limit, the cap on output or a signal stopped it
     std::string message = cut(o.verdict.kind + "\n" + o.verdict.details, json_text_most);
     return {
         {"name", c.name},
