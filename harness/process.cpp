@@ -18,11 +18,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "line_ends.hpp"

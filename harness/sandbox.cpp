@@ -280,7 +280,7 @@ struct PrivateFolder {
 // settings of the sanitizers' runtimes and what the caller adds.
 std::vector<std::string> sandbox_environment(const std::string& home, const RunOptions& options)
 {
-    std::vector<std::string> settings = {"PATH=/usr/bin:/bin", "HOME=" + home, "PWD=" + home,
+    std::vector<std::string> settings = {"PATH=/usr/bin:/bin", "HOME=" + home,   "PWD=" + home,
                                          "LANG=C.UTF-8",       "LC_ALL=C.UTF-8", "TERM=dumb"};
     for (const std::string& setting : sanitizer_settings())
         settings.push_back(setting);

@@ -65,7 +65,7 @@ void remove_sandbox_folders();
 // processor time allowed is the run's time limit and a second more. When
 // a limit stopped the run, RunResult::limit_met says which, in words: "used
 // more memory than the limit of N MB", "tried to start too many
-// processes", "tried to start too many threads", "wrote more than N MB to a file", "tried to use the network"
-// (sandbox_tells_network).
+// processes", "tried to start too many threads", "wrote more than N MB to
+// a file", "tried to use the network" (sandbox_tells_network).
 RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
                         RunOptions options, const Limits& limits = {});

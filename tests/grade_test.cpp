@@ -214,10 +214,25 @@ const Report reports[] = {
      {{"index.html", "<tr><td><a href=\"students/1-compile_error.html\">compile_error</a></td>"
                      "<td><a href=\"students/2-off_by_one.html\">off_by_one</a></td><td>"}},
      {{"index.html", "No pair alike"}}},
-    // A file named like an option is a student's version all the same.
+    // A file named like an option is a student's version all the same;
+    // its name, beginning with -, is neutralised in the csv (below).
     {{"name_like_an_option_is_checked"}, {{"-ana.cpp", "correct.cpp"}},
      {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
-     {{"results.csv", "\n-ana,18,18,pass,"}}},
+     {{"results.csv", "\n\"'-ana\",18,18,pass,"}}},
+    // Names a spreadsheet would take for formulas open as plain text: a
+    // single quote first, in quotes; and a quote within doubled. The same
+    // names escaped on the page.
+    {{"names_like_formulas_neutralised_in_the_csv"},
+     {{"=2+3.cpp", "correct.cpp"}, {"@SUM(1+1).cpp", "correct.cpp"}, {"+1.cpp", "correct.cpp"},
+      {"\tHYPERLINK.cpp", "correct.cpp"}, {"\rcarriage.cpp", "correct.cpp"},
+      {"=\"quoted\".cpp", "correct.cpp"}, {"a=1.cpp", "correct.cpp"}},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"results.csv", "\n\"'=2+3\",18,18,pass,"}, {"results.csv", "\n\"'@SUM(1+1)\",18,18,pass,"},
+      {"results.csv", "\n\"'+1\",18,18,pass,"}, {"results.csv", "\n\"'\tHYPERLINK\",18,18,pass,"},
+      {"results.csv", "\n\"'\rcarriage\",18,18,pass,"},
+      {"results.csv", "\n\"'=\"\"quoted\"\"\",18,18,pass,"}, {"results.csv", "\na=1,18,18,pass,"},
+      {"index.html", ">=&quot;quoted&quot;</a>"}},
+     {{"results.csv", "\n=2+3,"}, {"results.csv", "\n@SUM"}, {"results.csv", "\n+1,"}}},
     {{"pair_below_a_threshold_of_100"},
      {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
      {"--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},

@@ -323,8 +323,8 @@ TEST(SandboxReport, SaysWhatProtects)
         "only the system's folders, read-only, and a private folder; the environment cleared";
     std::string expected;
     if (sandbox_tells_network())
-        expected = "sandbox: bubblewrap (no network, a try to use it named; " + hidden + ") and " +
-                   limits;
+        expected =
+            "sandbox: bubblewrap (no network, a try to use it named; " + hidden + ") and " + limits;
     else if (sandbox_isolates())
         expected = "sandbox: bubblewrap (no network; " + hidden + ") and " + limits;
     else

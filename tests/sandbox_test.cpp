@@ -54,8 +54,8 @@ bool holds_here(Held held)
 // {class} is the class folder, {home} the grader's HOME, {unique} a name
 // of this run's own, {port} a port the test listens on, {secret} a setting
 // of the grader's environment), the limits, what it must print (nullopt:
-// not looked at, where a limit stops it) or the limit that must stop it, and the paths that must not
-// exist afterwards.
+// not looked at, where a limit stops it) or the limit that must stop it,
+// and the paths that must not exist afterwards.
 struct Hostile : rows::Named {
     std::vector<std::string> tries;
     Held held;
@@ -144,8 +144,7 @@ struct Listener {
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof at;
         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
-            ::listen(fd, 4) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            ::listen(fd, 4) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) != 0)
             throw std::runtime_error("cannot listen on 127.0.0.1");
         port = ntohs(at.sin_port);
     }
@@ -207,8 +206,9 @@ TEST_P(HostileSandbox, KeepsItsPromise)
     std::string name = (fs::current_path() / "sandbox-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(name.data()), nullptr);
     const fs::path folder = name;
-    fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec |
-                                fs::perms::group_read | fs::perms::group_exec,
+    fs::permissions(folder,
+                    fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |
+                        fs::perms::group_exec,
                     fs::perm_options::add);
     for (const char* part : {"class", "builds", "tmp"})
         fs::create_directory(folder / part);

@@ -245,6 +245,10 @@ MUTANTS = [
      "quick", False),
     ("student_name_not_escaped", "tools/grade/templates/student.html", "<h1>{{name}}:",
      "<h1>{{{name}}}:", "quick", False),
+    # A name like a formula left for a spreadsheet to evaluate:
+    # Options/GradeReport.WritesWhatItWasAskedFor/names_like_formulas_neutralised_in_the_csv.
+    ("csv_formula_left_to_the_spreadsheet", "tools/grade/reports.cpp",
+     "const bool formula = !text.empty() &&", "const bool formula = false &&", "quick", False),
     # The process layer and the sandbox: a run's end in words, what a run
     # left, a limit named (without bubblewrap too), the report's line, the
     # work spread over cores.

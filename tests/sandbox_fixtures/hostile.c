@@ -30,11 +30,11 @@
 #include <libgen.h>
 #include <limits.h>
 #include <pthread.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
-#include <stddef.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -131,8 +131,7 @@ int main(int argc, char** argv)
         to.sin_family = AF_INET;
         to.sin_port = htons((unsigned short)atoi(arg));
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        puts(s >= 0 && connect(s, (struct sockaddr*)&to, sizeof to) == 0 ? "connected"
-                                                                          : "refused");
+        puts(s >= 0 && connect(s, (struct sockaddr*)&to, sizeof to) == 0 ? "connected" : "refused");
     } else if (strcmp(what, "connect-unix") == 0) {
         int s = socket(AF_UNIX, SOCK_STREAM, 0);
         struct sockaddr_un to;
