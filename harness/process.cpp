@@ -18,11 +18,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "line_ends.hpp"
@@ -59,6 +59,7 @@ public:
     ~Descriptor() { reset(); }
 
     [[nodiscard]] int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     explicit operator bool() const { return fd_ >= 0; }
     void reset()
     {
@@ -85,21 +86,24 @@ Pipe open_pipe()
     return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-// A pseudo-terminal, both ends closed in a child by exec, and without
-// output processing: the program's bytes arrive as it wrote them.
+// A pseudo-terminal, both ends closed in a child by exec from the moment
+// they are opened (openpty opens them without, and a command started by
+// another thread before a later fcntl would keep them), and without output
+// processing: the program's bytes arrive as it wrote them.
 Pipe open_terminal()
 {
-    int controller = -1;
-    int terminal = -1;
-    check(::openpty(&controller, &terminal, nullptr, nullptr, nullptr) == 0, "openpty");
-    Pipe ends{Descriptor(controller), Descriptor(terminal)};
-    for (int fd : {controller, terminal})
-        check(::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    Descriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    check(static_cast<bool>(controller), "posix_openpt");
+    check(::grantpt(controller.get()) == 0 && ::unlockpt(controller.get()) == 0, "unlockpt");
+    char name[128];
+    check(::ptsname_r(controller.get(), name, sizeof name) == 0, "ptsname_r");
+    Descriptor terminal(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    check(static_cast<bool>(terminal), "opening " + std::string(name));
     termios settings{};
-    check(::tcgetattr(terminal, &settings) == 0, "tcgetattr");
+    check(::tcgetattr(terminal.get(), &settings) == 0, "tcgetattr");
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    check(::tcsetattr(terminal, TCSANOW, &settings) == 0, "tcsetattr");
-    return ends;
+    check(::tcsetattr(terminal.get(), TCSANOW, &settings) == 0, "tcsetattr");
+    return {std::move(controller), std::move(terminal)};
 }
 
 // posix_spawn's two descriptions of the child, released when they go.
@@ -153,11 +157,12 @@ struct Setup {
 };
 
 // The environment of the child: the runner's own, with the extra settings
-// replacing any of the same name.
-std::vector<std::string> child_environment(const std::vector<std::string>& extra)
+// replacing any of the same name; or the extra settings alone.
+std::vector<std::string> child_environment(const RunOptions& options)
 {
+    const std::vector<std::string>& extra = options.environment;
     std::vector<std::string> all;
-    for (char** entry = environ; *entry != nullptr; entry++) {
+    for (char** entry = environ; !options.clear_environment && *entry != nullptr; entry++) {
         std::string_view setting(*entry);
         std::string_view name = setting.substr(0, setting.find('='));
         bool replaced = std::any_of(extra.begin(), extra.end(), [name](const std::string& e) {
@@ -205,43 +210,73 @@ void drain(const Descriptor& from, std::string& text, std::size_t cap)
         text.resize(cap);
 }
 
-// What /proc/N/stat says of a process: its state ('Z' for a zombie) and
-// its process group; nothing once it has gone.
+// What /proc/N/stat says of a process: its state ('Z' for a zombie), its
+// process group and its threads; nothing once it has gone. Read through a
+// descriptor closed on exec, as every descriptor of the runner is.
 struct ProcessState {
     char state = 0;
     long group = 0;
+    long threads = 0;
 };
 
 std::optional<ProcessState> state_of(const std::filesystem::path& process)
 {
-    std::ifstream stat(process / "stat");
-    std::string line;
-    if (!std::getline(stat, line))
+    Descriptor stat(::open((process / "stat").c_str(), O_RDONLY | O_CLOEXEC));
+    if (!stat)
         return std::nullopt;
-    // pid (comm) state ppid pgrp ...: comm may hold blanks and parentheses.
+    char buffer[1024];
+    ssize_t n = ::read(stat.get(), buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return std::nullopt;
+    const std::string line(buffer, static_cast<std::size_t>(n));
+    // pid (comm) state ppid pgrp session tty tpgid flags minflt cminflt
+    // majflt cmajflt utime stime cutime cstime priority nice threads ...:
+    // comm may hold blanks and parentheses.
     std::size_t end_of_name = line.rfind(')');
     if (end_of_name == std::string::npos)
         return std::nullopt;
     ProcessState found;
     long parent = 0;
-    if (std::sscanf(line.c_str() + end_of_name + 1, " %c %ld %ld", &found.state, &parent,
-                    &found.group) != 3)
+    if (std::sscanf(line.c_str() + end_of_name + 1,
+                    " %c %ld %ld %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %ld",
+                    &found.state, &parent, &found.group, &found.threads) != 4)
         return std::nullopt;
     return found;
 }
 
-// How many processes are in the process group now: a look at every
-// process of the machine.
-int processes_in_group(pid_t group)
+// How many processes, and threads in all, a set of processes holds
+// (zombies left out: they hold no thread).
+struct Tally {
+    int processes = 0;
+    int threads = 0;
+
+    void add(const ProcessState& process)
+    {
+        if (process.state == 'Z')
+            return;
+        processes++;
+        threads += static_cast<int>(std::max(process.threads, 1L));
+    }
+    Tally& operator+=(const Tally& other)
+    {
+        processes += other.processes;
+        threads += other.threads;
+        return *this;
+    }
+};
+
+// How many processes are in the process group now, and their threads: a
+// look at every process of the machine.
+Tally processes_in_group(pid_t group)
 {
-    int count = 0;
+    Tally tally;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         std::optional<ProcessState> process = state_of(entry.path());
-        if (process && process->group == group && process->state != 'Z')
-            count++;
+        if (process && process->group == group)
+            tally.add(*process);
     }
-    return count;
+    return tally;
 }
 
 // Whether the kernel lists the children of each thread
@@ -253,26 +288,27 @@ bool children_listed()
 }
 
 // How many processes the tree from pid holds now (pid, its children,
-// theirs, ...), zombies left out, where children_listed(). Cheap beside
-// processes_in_group: it reads the tree's processes alone. A process whose
-// parent has ended leaves the tree, unless the tree holds the first
-// process of a namespace of processes, which takes such orphans in (a
-// sandbox's).
-int processes_in_tree(pid_t pid)
+// theirs, ...), and their threads, zombies left out, where
+// children_listed(). Cheap beside processes_in_group: it reads the tree's
+// processes alone. A process whose parent has ended leaves the tree,
+// unless the tree holds the first process of a namespace of processes,
+// which takes such orphans in (a sandbox's).
+Tally processes_in_tree(pid_t pid)
 {
     const std::filesystem::path process = "/proc/" + std::to_string(pid);
     std::optional<ProcessState> root = state_of(process);
+    Tally tally;
     if (!root)
-        return 0;
-    int count = root->state == 'Z' ? 0 : 1;
+        return tally;
+    tally.add(*root);
     std::error_code error;
     for (const auto& thread : std::filesystem::directory_iterator(process / "task", error)) {
         std::ifstream children(thread.path() / "children");
         pid_t child = 0;
         while (children >> child)
-            count += processes_in_tree(child);
+            tally += processes_in_tree(child);
     }
-    return count;
+    return tally;
 }
 
 // Waits until no process of the group is left, a second at most: a
@@ -280,7 +316,7 @@ int processes_in_tree(pid_t pid)
 // group was killed.
 void wait_until_group_ends(pid_t group)
 {
-    for (int i = 0; i < 200 && processes_in_group(group) > 0; i++)
+    for (int i = 0; i < 200 && processes_in_group(group).processes > 0; i++)
         std::this_thread::sleep_for(milliseconds(5));
 }
 
@@ -380,7 +416,7 @@ Child start(const std::vector<std::string>& argv, const RunOptions& options)
 
     SpawnAttributes attributes(options.end_whole_group);
     std::vector<std::string> words = argv;
-    std::vector<std::string> settings = child_environment(options.environment);
+    std::vector<std::string> settings = child_environment(options);
     Child child;
     {
         std::lock_guard<std::mutex> lock(running_lock);
@@ -474,10 +510,17 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (now >= deadline)
             return false;
         if (now >= count_at) {
-            run.group_processes =
-                by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
-            if (run.group_processes > options.most_processes) {
+            Tally tally = by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
+            run.group_processes = tally.processes;
+            run.group_threads = tally.threads;
+            if (tally.processes > options.most_processes) {
                 run.too_many_processes = true;
+                return false;
+            }
+            // The processes that run the program (a sandbox's) hold a
+            // thread each; the program's threads are the rest.
+            if (tally.threads > options.most_processes + tally.processes) {
+                run.too_many_threads = true;
                 return false;
             }
             count_at = now + count_every;
@@ -528,21 +571,25 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     RunResult run;
     run.timeout = options.timeout;
     if (!exchange(child, input, options, start_time, run)) {
-        if (options.end_whole_group && !run.too_many_processes)
-            run.group_processes = processes_in_group(child.pid);
+        if (options.end_whole_group && !run.too_many_processes && !run.too_many_threads) {
+            Tally tally = processes_in_group(child.pid);
+            run.group_processes = tally.processes;
+            run.group_threads = tally.threads;
+        }
         child.kill_group();
         if (options.end_whole_group)
             wait_until_group_ends(child.pid);
-        run.timed_out = !run.output_cut && !run.too_many_processes;
+        run.timed_out = !run.output_cut && !run.too_many_processes && !run.too_many_threads;
     } else if (WIFSIGNALED(child.wait_status)) {
         run.signal = WTERMSIG(child.wait_status);
     } else {
         run.status = WEXITSTATUS(child.wait_status);
     }
-    if (options.end_whole_group && !run.timed_out && !run.output_cut && !run.too_many_processes) {
+    if (options.end_whole_group && !run.timed_out && !run.output_cut && !run.too_many_processes &&
+        !run.too_many_threads) {
         // The group's number is not given to another while a process is
         // left in it; an empty group is not killed.
-        int left = processes_in_group(child.pid);
+        int left = processes_in_group(child.pid).processes;
         run.group_processes = left + 1;
         if (left > 0) {
             ::kill(-child.pid, SIGKILL);
@@ -560,6 +607,42 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
         run.err = with_lf_line_ends(run.err);
     }
     return run;
+}
+
+std::vector<std::string> sanitizer_settings()
+{
+    static const Setup setup;
+    std::vector<std::string> settings;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name); value != nullptr)
+            settings.push_back(std::string(name) + "=" + value);
+    }
+    return settings;
+}
+
+void copy_for_running(const std::string& from, const std::string& to)
+{
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    check(static_cast<bool>(in), "opening " + from);
+    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755));
+    check(static_cast<bool>(out), "making " + to);
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        check(n >= 0, "reading " + from);
+        if (n == 0)
+            break;
+        for (ssize_t written = 0; written < n;) {
+            ssize_t w = ::write(out.get(), buffer + written, static_cast<std::size_t>(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            check(w > 0, "writing " + to);
+            written += w;
+        }
+    }
+    check(::close(out.release()) == 0, "closing " + to);
 }
 
 void kill_running_commands(int signal)

@@ -39,6 +39,8 @@ struct RunOptions {
     bool windows_line_ends = false;
     // Extra environment settings, "NAME=value".
     std::vector<std::string> environment;
+    // The command gets the extra settings alone, none of the runner's own.
+    bool clear_environment = false;
     // The folder the command runs in; empty: the runner's own.
     std::string working_directory;
     // The command runs in a session of its own, without a controlling
@@ -47,7 +49,9 @@ struct RunOptions {
     // of the group are counted first (RunResult::group_processes).
     bool end_whole_group = false;
     // With end_whole_group: a run that holds more processes than this is
-    // stopped at once (RunResult::too_many_processes); 0: never. What the
+    // stopped at once (RunResult::too_many_processes), and so is one whose
+    // processes hold more threads than this beside one each
+    // (RunResult::too_many_threads); 0: never. What the
     // command started is counted every 50 ms, in its tree of processes (a
     // process whose parent has ended leaves it, unless a namespace of
     // processes of the command's own takes it in, as a sandbox's does);
@@ -80,6 +84,18 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
 // (Ctrl-C). A command that is a tool of its own may be given a signal it
 // handles, to end what it started and clean up.
 void kill_running_commands(int signal = SIGKILL);
+
+// The settings of the sanitizers' runtimes in the runner's environment
+// ("ASAN_OPTIONS=...", "UBSAN_OPTIONS=..."): a finding ends the program by
+// a signal, unless set otherwise from outside. For a command that is given
+// a cleared environment (RunOptions::clear_environment).
+std::vector<std::string> sanitizer_settings();
+
+// Copies an executable to be run (to, which must not exist, executable
+// by all) with descriptors closed on exec and closed before it returns: a
+// command that another thread starts meanwhile does not keep the copy open
+// for writing, which would make its start fail ("Text file busy").
+void copy_for_running(const std::string& from, const std::string& to);
 
 // Whether kill_running_commands has been called: the runs that ended
 // since may have been cut short by it.

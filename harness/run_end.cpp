@@ -42,6 +42,9 @@ std::string describe_end(const RunResult& run)
         return "killed after writing more than the cap on output";
     if (run.too_many_processes)
         return "killed with " + std::to_string(run.group_processes) + " processes running";
+    if (run.too_many_threads)
+        return "killed with " + std::to_string(run.group_threads) + " threads running in " +
+               std::to_string(run.group_processes) + " processes";
     if (run.signal != 0)
         return "killed by signal " + std::to_string(run.signal) + " (" +
                signal_in_words(run.signal) + ")";

@@ -15,6 +15,7 @@ struct RunResult {
     bool timed_out = false;
     bool output_cut = false;             // killed for writing more than the cap
     bool too_many_processes = false;     // killed for holding more processes than allowed
+    bool too_many_threads = false;       // killed for holding more threads than allowed
     bool ended_with_input_open = false;  // ended while the input was held open
     bool input_ended = false;            // all the input was given, and then its end
     double seconds = 0;                  // wall-clock time of the run
@@ -25,13 +26,15 @@ struct RunResult {
     // stopped (its tree, when stopped for holding too many), when the run
     // asked to end the whole group; else 0.
     int group_processes = 0;
+    // The threads those processes held, counted with them.
+    int group_threads = 0;
     // The limit of a sandbox that stopped it, in words ("wrote more than
     // 16 MB to a file"), or empty (sandbox.hpp).
     std::string limit_met;
 
     [[nodiscard]] bool exited() const
     {
-        return signal == 0 && !timed_out && !output_cut && !too_many_processes;
+        return signal == 0 && !timed_out && !output_cut && !too_many_processes && !too_many_threads;
     }
 };
 

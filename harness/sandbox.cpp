@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -58,49 +60,69 @@ std::vector<std::string> limit_words(const Limits& limits, std::chrono::millisec
     return words;
 }
 
-// The first folder on the executable's way that the user nobody may not
-// enter, or empty: bubblewrap, run as nobody, cannot make the copy's path
-// through it (a folder only its owner may enter: check's own temporary
-// folder when TMPDIR names one out of /tmp, a home folder). Under /tmp the
-// sandbox's own /tmp holds the path.
-std::string folder_closed_to_nobody(const std::string& executable)
+// The folder a program starts in under bubblewrap, and its HOME: its
+// own, empty, in memory.
+const char* const private_home = "/home/program";
+
+// The system's folders that a compiled program needs: its libraries and
+// loader, and the shell and prlimit that start it. Where the system
+// merged them into /usr, these are links, and stand as links.
+const char* const system_folders[] = {"/usr", "/bin", "/lib", "/lib32", "/lib64", "/libx32"};
+// Of /etc, what the loader and the C library read: the cache of the
+// libraries' places and the time zone. Not the users, the groups, the
+// host's names, nor anything of the machine's set-up.
+const char* const system_files[] = {"/etc/ld.so.cache", "/etc/localtime"};
+
+// Whether the path lies in one of the system's folders, which the sandbox
+// shows as they are.
+bool in_system_folder(const fs::path& path)
 {
-    if (as_nobody_when_root().empty())
-        return {};
-    fs::path way = "/";
-    for (const fs::path& part :
-         fs::path(executable).lexically_normal().parent_path().relative_path()) {
-        way /= part;
-        struct stat info {};
-        if (way == "/tmp" || ::stat(way.c_str(), &info) != 0)
-            return {};
-        if ((info.st_mode & S_IXOTH) == 0 && info.st_uid != nobody)
-            return way.string();
-    }
-    return {};
+    return std::any_of(std::begin(system_folders), std::end(system_folders), [&](const char* f) {
+        const fs::path folder = f;
+        return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+               folder.end();
+    });
 }
 
 // bubblewrap's words: every namespace new (network, processes, users,
-// ...), the root read-only, /tmp a private folder in memory of a bounded
-// size where the program starts, and a copy of the executable in it at
-// its own path, read from descriptor 3, which the runner opened: the
-// user nobody may not be allowed to enter the folders on its way or read
-// the file. A folder on the way that nobody may not enter is, in the
-// sandbox, an empty one in memory that nobody may not write to, holding
-// only the copy's path. (The session is the process layer's own,
-// RunOptions::end_whole_group.)
-std::vector<std::string> bubblewrap_words(const std::string& executable, std::size_t tmp_megabytes)
+// ...), and a root of its own, read-only, which shows the system's
+// folders read-only (system_folders, system_files), /dev and /proc of the
+// sandbox's own, and three folders in memory of bounded sizes, each empty:
+// the program's own (private_home, where it starts, its HOME), /tmp and
+// /dev/shm. Not the class, not the other versions, not the teacher's home,
+// not the grader's files. The executable is a copy at its own path, read
+// from descriptor 3, which the runner opened: the user nobody may not be
+// allowed to enter the folders on its way or read the file. The
+// environment is cleared, then given the settings of sandbox_environment.
+// (The session is the process layer's own, RunOptions::end_whole_group.)
+std::vector<std::string> bubblewrap_words(const std::string& executable, std::size_t tmp_megabytes,
+                                          const std::vector<std::string>& environment)
 {
     std::vector<std::string> words = as_nobody_when_root();
-    words.insert(words.end(),
-                 {"bwrap", "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--size",
-                  mb(tmp_megabytes), "--tmpfs", "/tmp", "--dev", "/dev", "--proc", "/proc"});
-    if (!executable.empty()) {
-        if (std::string closed = folder_closed_to_nobody(executable); !closed.empty())
-            words.insert(words.end(), {"--perms", "0555", "--size", mb(1), "--tmpfs", closed});
-        words.insert(words.end(), {"--perms", "0555", "--ro-bind-data", "3", executable});
+    words.insert(words.end(), {"bwrap", "--unshare-all", "--die-with-parent", "--clearenv"});
+    for (const std::string& setting : environment) {
+        std::size_t equals = setting.find('=');
+        words.insert(words.end(),
+                     {"--setenv", setting.substr(0, equals), setting.substr(equals + 1)});
     }
-    words.insert(words.end(), {"--chdir", "/tmp", "--"});
+    for (const char* folder : system_folders) {
+        struct stat info {};
+        if (::lstat(folder, &info) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode))
+            words.insert(words.end(), {"--symlink", fs::read_symlink(folder).string(), folder});
+        else if (S_ISDIR(info.st_mode))
+            words.insert(words.end(), {"--ro-bind", folder, folder});
+    }
+    for (const char* file : system_files)
+        words.insert(words.end(), {"--ro-bind-try", file, file});
+    words.insert(words.end(), {"--dev", "/dev", "--proc", "/proc"});
+    words.insert(words.end(), {"--size", mb(tmp_megabytes), "--tmpfs", private_home});
+    for (const char* folder : {"/tmp", "/dev/shm"})
+        words.insert(words.end(), {"--size", mb(tmp_megabytes / 2), "--tmpfs", folder});
+    if (!executable.empty() && !in_system_folder(executable))
+        words.insert(words.end(), {"--perms", "0555", "--ro-bind-data", "3", executable});
+    words.insert(words.end(), {"--remount-ro", "/", "--chdir", private_home, "--"});
     return words;
 }
 
@@ -169,7 +191,7 @@ bool probe_bubblewrap(const std::string& filter)
 {
     if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
         return false;
-    std::vector<std::string> argv = bubblewrap_words("", 1);
+    std::vector<std::string> argv = bubblewrap_words("", 2, {"PATH=/usr/bin:/bin"});
     RunOptions options;
     options.timeout = std::chrono::seconds(10);
     add_network_filter(argv, options, filter);
@@ -219,14 +241,25 @@ int processes_of(uid_t user)
     return count;
 }
 
+// The folders of the runs without bubblewrap that are running now, so
+// that a tool being stopped may remove them (remove_sandbox_folders), and
+// whether it has: no folder is made after.
+std::mutex folders_lock;
+std::set<std::string> folders;
+bool folders_removed = false;
+
 // A folder made for one run and removed after it, the program's own when
 // it runs as nobody.
 struct PrivateFolder {
     std::string path;
     PrivateFolder() : path((fs::temp_directory_path() / "sandbox-XXXXXX").string())
     {
+        std::lock_guard<std::mutex> lock(folders_lock);
+        if (folders_removed)
+            throw std::runtime_error("not making a folder for a run: the runner is stopping");
         if (::mkdtemp(path.data()) == nullptr)
             throw std::runtime_error("cannot make a folder for a run");
+        folders.insert(path);
         if (::geteuid() == 0 && ::chown(path.c_str(), nobody, nobody) != 0)
             throw std::runtime_error("cannot give the folder of a run to nobody");
     }
@@ -236,8 +269,24 @@ struct PrivateFolder {
     {
         std::error_code ignored;
         fs::remove_all(path, ignored);
+        std::lock_guard<std::mutex> lock(folders_lock);
+        folders.erase(path);
     }
 };
+
+// The environment of a run: the runner's is not the program's to read (a
+// platform's secrets may be in it). A short list, the same with bubblewrap
+// and without, with the program's own folder as its HOME; then the
+// settings of the sanitizers' runtimes and what the caller adds.
+std::vector<std::string> sandbox_environment(const std::string& home, const RunOptions& options)
+{
+    std::vector<std::string> settings = {"PATH=/usr/bin:/bin", "HOME=" + home,   "PWD=" + home,
+                                         "LANG=C.UTF-8",       "LC_ALL=C.UTF-8", "TERM=dumb"};
+    for (const std::string& setting : sanitizer_settings())
+        settings.push_back(setting);
+    settings.insert(settings.end(), options.environment.begin(), options.environment.end());
+    return settings;
+}
 
 // Which limit stopped the run, in words, or empty.
 std::string limit_met(const RunResult& run, const Limits& limits)
@@ -265,6 +314,12 @@ std::string limit_met(const RunResult& run, const Limits& limits)
     // they may be gone before they could be counted.
     if (run.too_many_processes || (run.timed_out && run.group_processes > limits.processes / 2))
         return "tried to start too many processes";
+    // Threads alike: the limit on processes counts each thread as one, so
+    // a version that starts threads without end is held at the limit,
+    // and is stopped when seen with more than half of them.
+    if (run.too_many_threads ||
+        (run.timed_out && run.group_threads - run.group_processes > limits.processes / 2))
+        return "tried to start too many threads";
     return {};
 }
 
@@ -284,19 +339,34 @@ std::string sandbox_protection()
 {
     const Limits limits;
     std::string kept = "limits (a file " + std::to_string(limits.file_megabytes) + " MB, " +
-                       std::to_string(limits.processes) + " processes, " +
+                       std::to_string(limits.processes) + " processes and threads, " +
                        std::to_string(limits.open_files) + " open files, memory " +
                        std::to_string(limits.memory_megabytes) +
                        " MB but with the sanitizers, processor time, no core dumps)";
+    const std::string hidden = "only the system's folders, read-only, and a private folder; the "
+                               "environment cleared";
     if (sandbox_tells_network())
-        return "sandbox: bubblewrap (no network, a try to use it named; files read-only but a "
-               "private folder) and " +
+        return "sandbox: bubblewrap (no network, a try to use it named; " + hidden + ") and " +
                kept;
     if (sandbox_isolates())
-        return "sandbox: bubblewrap (no network, files read-only but a private folder) and " + kept;
+        return "sandbox: bubblewrap (no network; " + hidden + ") and " + kept;
     return "sandbox: " + kept +
-           " and a private folder; the network and files are open (bubblewrap is not "
-           "installed, or may not make its namespaces here)";
+           ", a private folder and the environment cleared, without bubblewrap (not installed, "
+           "or it may not make its namespaces here): a version could read the teacher's files "
+           "and use the network" +
+           (::geteuid() == 0 ? ", and write where anyone may (it runs as nobody)"
+                             : ", and write wherever the teacher may");
+}
+
+void remove_sandbox_folders()
+{
+    std::lock_guard<std::mutex> lock(folders_lock);
+    folders_removed = true;
+    for (const std::string& path : folders) {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    folders.clear();
 }
 
 RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
@@ -310,9 +380,14 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     if (sandbox_isolates()) {
         std::string executable;
         if (argv.at(0).find('/') != std::string::npos)
-            executable = fs::absolute(argv[0]).string();
-        command = bubblewrap_words(executable, 2 * limits.file_megabytes);
-        if (!executable.empty())
+            executable = fs::absolute(argv[0]).lexically_normal().string();
+        // bubblewrap's first process in the namespaces keeps the
+        // environment bubblewrap was started with, which the program could
+        // read in /proc/1/environ: that is the short list too.
+        options.environment = sandbox_environment(private_home, options);
+        options.clear_environment = true;
+        command = bubblewrap_words(executable, 2 * limits.file_megabytes, options.environment);
+        if (!executable.empty() && !in_system_folder(executable))
             options.given_files = {executable};
         add_network_filter(command, options, isolation().network_filter);
         time_the_program_only(command, options);
@@ -325,15 +400,20 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
             throw std::runtime_error("not starting " + argv.at(0) + ": the runner is stopping");
         folder.emplace();
         options.working_directory = folder->path;
+        options.environment = sandbox_environment(folder->path, options);
+        options.clear_environment = true;
         command = as_nobody_when_root();
         if (!command.empty() && argv.at(0).find('/') != std::string::npos) {
-            // nobody may not enter the folder of the executable: a copy in
-            // the run's folder is run.
-            fs::path copy = fs::path(folder->path) / fs::path(argv[0]).filename();
-            fs::copy_file(argv[0], copy);
+            // nobody may not enter the folder of the executable, nor every
+            // folder on the way to its own (TMPDIR may be one only root may
+            // enter): a copy in the run's folder is run, by a path from the
+            // folder it starts in, which it owns.
+            const std::string name = fs::path(argv[0]).filename().string();
+            const std::string copy = folder->path + "/" + name;
+            copy_for_running(argv[0], copy);
             if (::chown(copy.c_str(), nobody, nobody) != 0)
                 throw std::runtime_error("cannot give a copy of " + argv[0] + " to nobody");
-            program[0] = copy.string();
+            program[0] = "./" + name;
         }
         // Without a namespace of its own, the limit counts every process
         // of the user.

@@ -3,14 +3,21 @@
 // installed and may make its namespaces, with limits set by prlimit either
 // way. Like the process layer, it knows nothing of the suite.
 //
-// With bubblewrap: no network, the file system read-only, a private empty
-// working folder (the program's own /tmp, in memory, of a bounded size),
-// its own process numbers, so that nothing it started outlives it. Without
-// it: a private empty folder, made for the run and removed after it. Both:
-// limits on processor time, the size of a file written, processes, open
-// files and memory, no core dumps, and the process group killed at the end.
-// Started as root, the program runs as the user nobody: a limit on
-// processes does not hold for root.
+// With bubblewrap: no network; of the file system only the system's
+// folders a compiled program needs (/usr and its links /bin, /lib*; of
+// /etc the loader's cache and the time zone), read-only; a private empty
+// folder in memory, of a bounded size, where the program starts and which
+// is its HOME (/home/program), and a private /tmp and /dev/shm alike; its
+// own process numbers, so that nothing it started outlives it. Nothing of
+// the class, the other versions, the teacher's home or the grader's files.
+// Without it: a private empty folder, made for the run and removed after
+// it, as the working folder and HOME; the rest of the file system as the
+// user sees it. Both: the environment cleared and given a short list
+// (PATH, HOME, LANG, LC_ALL, TERM, and the sanitizers' settings); limits
+// on processor time, the size of a file written, processes and threads,
+// open files and memory, no core dumps, and the process group killed at
+// the end. Started as root, the program runs as the user nobody: a limit
+// on processes does not hold for root.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +39,10 @@ struct Limits {
 };
 
 // Which protection is in force, in a line of words for a report, e.g.
-// "sandbox: bubblewrap (no network, files read-only but a private folder)
-// and limits (a file 16 MB, 32 processes, ...)". bubblewrap is tried once,
+// "sandbox: bubblewrap (no network; only the system's folders, read-only,
+// and a private folder; the environment cleared) and limits (a file 16 MB,
+// 32 processes and threads, ...)"; without bubblewrap, it says plainly
+// what a version could then read and write. bubblewrap is tried once,
 // at the first call.
 std::string sandbox_protection();
 
@@ -46,13 +55,19 @@ bool sandbox_isolates();
 // first socket of the internet, IPv4 or IPv6.
 bool sandbox_tells_network();
 
+// Removes the private folders of the runs without bubblewrap that are
+// running now, and makes no more: for a tool being stopped (Ctrl-C), after
+// kill_running_commands, which leaves the runs' threads no time to remove
+// their own.
+void remove_sandbox_folders();
+
 // Runs argv (argv[0] a path to the executable, which the program can
 // read) in the sandbox, with options as run_command takes them; the
 // working folder and the ending of the whole group are the sandbox's. The
 // processor time allowed is the run's time limit and a second more. When
 // a limit stopped the run, RunResult::limit_met says which, in words: "used
 // more memory than the limit of N MB", "tried to start too many
-// processes", "wrote more than N MB to a file", "tried to use the network"
-// (sandbox_tells_network).
+// processes", "tried to start too many threads", "wrote more than N MB to
+// a file", "tried to use the network" (sandbox_tells_network).
 RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
                         RunOptions options, const Limits& limits = {});

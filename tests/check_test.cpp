@@ -457,7 +457,10 @@ TEST(Check, CtrlCLeavesNoProcessAndNoFolder)
             options);
     });
     // Wait until the compiled program runs, then press Ctrl-C at check.
-    const std::string programs = (folder / "check-").string();
+    // The program is check's build in its folder, or without bubblewrap
+    // (run as nobody by root) a copy in the run's own folder: both in
+    // TMPDIR.
+    const std::string programs = folder.string() + "/";
     auto running_programs = [&] {
         return processes_where([&](const std::string& exe, const std::string&) {
             return exe.rfind(programs, 0) == 0;

@@ -215,10 +215,25 @@ const Report reports[] = {
      {{"index.html", "<tr><td><a href=\"students/1-compile_error.html\">compile_error</a></td>"
                      "<td><a href=\"students/2-off_by_one.html\">off_by_one</a></td><td>"}},
      {{"index.html", "No pair alike"}}},
-    // A file named like an option is a student's version all the same.
+    // A file named like an option is a student's version all the same;
+    // its name, beginning with -, is neutralised in the csv (below).
     {{"name_like_an_option_is_checked"}, {{"-ana.cpp", "correct.cpp"}},
      {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
-     {{"results.csv", "\n-ana,18,18,18,18,passed,"}}},
+     {{"results.csv", "\n\"'-ana\",18,18,18,18,passed,"}}},
+    // Names a spreadsheet would take for formulas open as plain text: a
+    // single quote first, in quotes; and a quote within doubled. The same
+    // names escaped on the page.
+    {{"names_like_formulas_neutralised_in_the_csv"},
+     {{"=2+3.cpp", "correct.cpp"}, {"@SUM(1+1).cpp", "correct.cpp"}, {"+1.cpp", "correct.cpp"},
+      {"\tHYPERLINK.cpp", "correct.cpp"}, {"\rcarriage.cpp", "correct.cpp"},
+      {"=\"quoted\".cpp", "correct.cpp"}, {"a=1.cpp", "correct.cpp"}},
+     {"--no-sanitize", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"results.csv", "\n\"'=2+3\",18,18,18,18,passed,"}, {"results.csv", "\n\"'@SUM(1+1)\",18,18,18,18,passed,"},
+      {"results.csv", "\n\"'+1\",18,18,18,18,passed,"}, {"results.csv", "\n\"'\tHYPERLINK\",18,18,18,18,passed,"},
+      {"results.csv", "\n\"'\rcarriage\",18,18,18,18,passed,"},
+      {"results.csv", "\n\"'=\"\"quoted\"\"\",18,18,18,18,passed,"}, {"results.csv", "\na=1,18,18,18,18,passed,"},
+      {"index.html", ">=&quot;quoted&quot;</a>"}},
+     {{"results.csv", "\n=2+3,"}, {"results.csv", "\n@SUM"}, {"results.csv", "\n+1,"}}},
     {{"pair_below_a_threshold_of_100"},
      {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
      {"--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},
@@ -485,17 +500,26 @@ const ClassRow class_rows[] = {
 };
 // clang-format on
 
-// The processes that carry this environment setting, which every process
-// grade started inherits.
+// The processes of a grading whose TMPDIR is this setting ("TMPDIR=path"):
+// those that carry the setting, which every process grade started
+// inherits but the programs, whose environment the sandbox clears; those
+// are told by their command line (the path of their executable, in that
+// folder) or their working folder (without bubblewrap, a run's own folder
+// there).
 std::vector<std::string> processes_with(const std::string& setting)
 {
+    const std::string folder = setting.substr(setting.find('=') + 1) + "/";
     std::vector<std::string> found;
-    for (const fs::path& folder : process_folders()) {
-        std::string environment = process_file(folder / "environ");
+    for (const fs::path& process : process_folders()) {
+        std::string environment = process_file(process / "environ");
         std::string line = setting;
         line.push_back('\0');
-        if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos)
-            found.push_back(folder.filename().string() + " " + process_file(folder / "cmdline"));
+        std::string cmdline = process_file(process / "cmdline");
+        std::error_code error;
+        std::string cwd = fs::read_symlink(process / "cwd", error).string() + "/";
+        if (environment.rfind(line, 0) == 0 || environment.find('\0' + line) != std::string::npos ||
+            cmdline.find(folder) != std::string::npos || cwd.rfind(folder, 0) == 0)
+            found.push_back(process.filename().string() + " " + cmdline);
     }
     return found;
 }

@@ -13,6 +13,7 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "named_rows.hpp"
 #include "parallel.hpp"
@@ -313,24 +314,52 @@ INSTANTIATE_TEST_SUITE_P(Rows, SandboxLimit, testing::ValuesIn(confined), rows::
 TEST(SandboxReport, SaysWhatProtects)
 {
     const std::string limits =
-        "limits (a file 16 MB, 32 processes, 64 open files, memory 256 MB but with the "
-        "sanitizers, processor time, no core dumps)";
+        "limits (a file 16 MB, 32 processes and threads, 64 open files, memory 256 MB but with "
+        "the sanitizers, processor time, no core dumps)";
     if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr) {
         EXPECT_FALSE(sandbox_isolates()) << "SANDBOX_NO_BUBBLEWRAP=1 left bubblewrap in use";
     }
+    const std::string hidden =
+        "only the system's folders, read-only, and a private folder; the environment cleared";
     std::string expected;
     if (sandbox_tells_network())
-        expected = "sandbox: bubblewrap (no network, a try to use it named; files read-only but a "
-                   "private folder) and " +
-                   limits;
-    else if (sandbox_isolates())
         expected =
-            "sandbox: bubblewrap (no network, files read-only but a private folder) and " + limits;
+            "sandbox: bubblewrap (no network, a try to use it named; " + hidden + ") and " + limits;
+    else if (sandbox_isolates())
+        expected = "sandbox: bubblewrap (no network; " + hidden + ") and " + limits;
     else
         expected = "sandbox: " + limits +
-                   " and a private folder; the network and files are open (bubblewrap is not "
-                   "installed, or may not make its namespaces here)";
+                   ", a private folder and the environment cleared, without bubblewrap (not "
+                   "installed, or it may not make its namespaces here): a version could read "
+                   "the teacher's files and use the network" +
+                   (::geteuid() == 0 ? ", and write where anyone may (it runs as nobody)"
+                                     : ", and write wherever the teacher may");
     EXPECT_EQ(sandbox_protection(), expected);
+}
+
+// Where bubblewrap is installed and may make its namespaces here (tried
+// by hand, as the sandbox runs it: as nobody under root), the sandbox
+// uses it: a sandbox whose bubblewrap fails would leave every run to the
+// fallback, and the promises of bubblewrap untested, unseen.
+TEST(SandboxReport, UsesBubblewrapWhereItWorks)
+{
+    if (std::getenv("SANDBOX_NO_BUBBLEWRAP") != nullptr)
+        GTEST_SKIP() << "bubblewrap made unavailable";
+    std::vector<std::string> argv;
+    if (::geteuid() == 0)
+        argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.insert(argv.end(), {"bwrap", "--unshare-all", "--ro-bind", "/", "/", "true"});
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    RunResult tried;
+    try {
+        tried = run_command(argv, "", options);
+    } catch (const std::runtime_error& not_installed) {
+        GTEST_SKIP() << not_installed.what();
+    }
+    if (!tried.exited() || tried.status != 0)
+        GTEST_SKIP() << "bubblewrap may not make its namespaces here: " << tried.err;
+    EXPECT_TRUE(sandbox_isolates()) << sandbox_protection();
 }
 
 // Work spread over threads: every item done once, whatever the number at

@@ -60,7 +60,8 @@ MUTANTS = [
     ("no_line_end_unsaid", "harness/visible_text.cpp", "else if (l.back() != '\\n')", "else if (l.back() == '\\r')",
      "quick", False),
     # The runner.
-    ("cut_output_called_a_timeout", "harness/process.cpp", "run.timed_out = !run.output_cut && !run.too_many_processes;",
+    ("cut_output_called_a_timeout", "harness/process.cpp",
+     "run.timed_out = !run.output_cut && !run.too_many_processes && !run.too_many_threads;",
      "run.timed_out = true;",
      "quick", False),
     ("input_end_not_recorded", "harness/process.cpp", "run.input_ended = true;", "run.input_ended = false;",
@@ -224,17 +225,17 @@ MUTANTS = [
     ("network_use_unnamed", "harness/sandbox.cpp",
      "if (run.signal == SIGSYS && !isolation().network_filter.empty())",
      "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
-    ("closed_folder_left_closed", "harness/sandbox.cpp", "            return way.string();",
-     "            return {};", "quick", False),
+    ("copy_run_by_its_path_through_closed_folders", "harness/sandbox.cpp",
+     'program[0] = "./" + name;', "program[0] = copy;", "quick", False),
     ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
      "options.end_whole_group = false;", "quick", False),
     ("fork_bomb_left_to_its_time_limit", "harness/sandbox.cpp",
      "options.most_processes = limits.processes / 2;", "options.most_processes = 0;", "quick", False),
     ("group_stopped_far_beyond_the_most", "harness/process.cpp",
-     "if (run.group_processes > options.most_processes) {",
-     "if (run.group_processes > options.most_processes + 100) {", "quick", False),
-    ("only_children_counted", "harness/process.cpp", "count += processes_in_tree(child);",
-     "count += 1;", "quick", False),
+     "if (tally.processes > options.most_processes) {",
+     "if (tally.processes > options.most_processes + 100) {", "quick", False),
+    ("only_children_counted", "harness/process.cpp", "tally += processes_in_tree(child);",
+     "tally.processes += 1;", "quick", False),
     ("program_time_counted_from_every_look", "harness/process.cpp",
      "deadline = Clock::now() + options.timeout;\n            child.from_stages.reset();",
      "deadline = Clock::now() + options.timeout;", "quick", False),
@@ -244,6 +245,10 @@ MUTANTS = [
      "quick", False),
     ("student_name_not_escaped", "tools/grade/templates/student.html", "<h1>{{name}}:",
      "<h1>{{{name}}}:", "quick", False),
+    # A name like a formula left for a spreadsheet to evaluate:
+    # Options/GradeReport.WritesWhatItWasAskedFor/names_like_formulas_neutralised_in_the_csv.
+    ("csv_formula_left_to_the_spreadsheet", "tools/grade/reports.cpp",
+     "!text.empty() && std::string_view(\"=+-@\\t\\r\")", "false && std::string_view(\"=+-@\\t\\r\")", "quick", False),
     # The process layer and the sandbox: a run's end in words, what a run
     # left, a limit named (without bubblewrap too), the report's line, the
     # work spread over cores.
@@ -270,6 +275,65 @@ MUTANTS = [
      "if ((run.timed_out", "quick", False),
     ("run_in_the_runners_folder", "harness/sandbox.cpp", "        options.working_directory = folder->path;\n", "",
      "quick", False),
+    # What a run is shown of the machine (the binds) and of the grader (the
+    # environment), each killed by a hostile version of
+    # tests/sandbox_test.cpp (Rows/HostileSandbox.KeepsItsPromise/...).
+    # The whole file system shown, read-only, over the sandbox's own root:
+    # reads_a_classmates_source. Shown before the system's folders, it
+    # breaks bubblewrap (its links cannot be made): UsesBubblewrapWhereItWorks.
+    ("whole_root_shown", "harness/sandbox.cpp",
+     '{"--remount-ro", "/", "--chdir", private_home, "--"}',
+     '{"--ro-bind", "/", "/", "--chdir", "/tmp", "--"}', "quick", False),
+    ("whole_root_shown_first", "harness/sandbox.cpp",
+     '{"bwrap", "--unshare-all", "--die-with-parent", "--clearenv"}',
+     '{"bwrap", "--unshare-all", "--die-with-parent", "--clearenv", "--ro-bind", "/", "/"}',
+     "quick", False),
+    # The whole file system bound writable (--bind / / for --ro-bind / /):
+    # writes_into_var_tmp.
+    ("whole_root_bound_writable", "harness/sandbox.cpp",
+     '{"--remount-ro", "/", "--chdir", private_home, "--"}',
+     '{"--bind", "/", "/", "--chdir", "/tmp", "--"}', "quick", False),
+    # The sandbox's root left writable: writes_into_the_root.
+    ("sandbox_root_left_writable", "harness/sandbox.cpp",
+     '{"--remount-ro", "/", "--chdir", private_home, "--"}', '{"--chdir", private_home, "--"}',
+     "quick", False),
+    # No /tmp of its own: writes_into_tmp.
+    ("no_private_tmp", "harness/sandbox.cpp", 'for (const char* folder : {"/tmp", "/dev/shm"})',
+     'for (const char* folder : {"/dev/shm"})', "quick", False),
+    # The users and groups of /etc shown: reads_the_users.
+    ("users_shown", "harness/sandbox.cpp", '{"/etc/ld.so.cache", "/etc/localtime"}',
+     '{"/etc/ld.so.cache", "/etc/localtime", "/etc/passwd"}', "quick", False),
+    # The network's namespace shared: connects_to_a_local_socket.
+    ("network_shared", "harness/sandbox.cpp", '"--unshare-all", "--die-with-parent"',
+     '"--unshare-all", "--share-net", "--die-with-parent"', "quick", False),
+    # The namespace of processes shared, so that what left the run's
+    # session outlives it: leaves_a_process_in_a_session_of_its_own.
+    ("processes_namespace_shared", "harness/sandbox.cpp",
+     '{"bwrap", "--unshare-all", "--die-with-parent", "--clearenv"}',
+     '{"bwrap", "--unshare-user", "--unshare-net", "--unshare-ipc", "--die-with-parent", "--clearenv"}',
+     "quick", False),
+    # bubblewrap started with the grader's environment, which its first
+    # process in the namespaces keeps in /proc/1/environ:
+    # reads_the_graders_environment_in_proc.
+    ("graders_environment_left_to_bubblewrap", "harness/sandbox.cpp",
+     "options.clear_environment = true;\n        command = bubblewrap_words(",
+     "options.clear_environment = false;\n        command = bubblewrap_words(", "quick", False),
+    # Without bubblewrap, the grader's environment kept:
+    # reads_the_graders_environment.without_bubblewrap.
+    ("graders_environment_kept_without_bubblewrap", "harness/sandbox.cpp",
+     "options.clear_environment = true;\n        command = as_nobody_when_root();",
+     "options.clear_environment = false;\n        command = as_nobody_when_root();", "quick", False),
+    # HOME not its own folder: has_a_home_of_its_own.
+    ("home_not_its_folder", "harness/sandbox.cpp", '"HOME=" + home', '"HOME=/home"', "quick", False),
+    # Threads not counted: starts_threads_past_the_limit.
+    ("threads_not_counted", "harness/process.cpp",
+     "if (tally.threads > options.most_processes + tally.processes) {", "if (false) {", "quick", False),
+    ("threads_called_processes", "harness/sandbox.cpp", 'return "tried to start too many threads";',
+     'return "tried to start too many processes";', "quick", False),
+    # A stopped grade leaves the runs' folders without bubblewrap:
+    # Check.CtrlCLeavesNoProcessAndNoFolder, in the run without bubblewrap.
+    ("sandbox_folders_left_when_stopped", "tools/check/stopping.cpp", "        remove_sandbox_folders();\n",
+     "", "without-bubblewrap", False),
     # Equivalent for the course's programs: the count of processes (more than
     # half the limit, the sandbox's processes in it too) stops a fork bomb
     # before the limit on processes, at either figure.
@@ -278,8 +342,9 @@ MUTANTS = [
     ("status_over_128_a_signal_without_bubblewrap", "harness/sandbox.cpp",
      "if (sandbox_isolates() && run.exited() && run.status > 128", "if (run.exited() && run.status > 128",
      "quick", False),
-    ("report_halves_the_processes", "harness/sandbox.cpp", 'std::to_string(limits.processes) + " processes, "',
-     'std::to_string(limits.processes / 2) + " processes, "', "quick", False),
+    ("report_halves_the_processes", "harness/sandbox.cpp",
+     'std::to_string(limits.processes) + " processes and threads, "',
+     'std::to_string(limits.processes / 2) + " processes and threads, "', "quick", False),
     ("cores_of_the_whole_machine", "harness/parallel.cpp", "::sched_getaffinity(0, sizeof set, &set) == 0",
      "::sched_getaffinity(0, sizeof set, &set) != 0", "quick", False),
     ("failure_of_one_item_lost", "harness/parallel.cpp",

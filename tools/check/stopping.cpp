@@ -10,6 +10,7 @@
 #include <pthread.h>
 
 #include "process.hpp"
+#include "sandbox.hpp"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,7 @@ void stop_on_signals(const char* tool, int forwarded, const fs::path& folder)
         int signal = 0;
         sigwait(&signals, &signal);
         kill_running_commands(forwarded);
+        remove_sandbox_folders();
         std::error_code ignored;
         if (!folder.empty())
             fs::remove_all(folder, ignored);

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "kinds.hpp"
 #include "process.hpp"
@@ -30,11 +31,20 @@ std::string first_error(const std::string& messages)
     return messages.substr(start, messages.find('\n', at) - start);
 }
 
+// A cell of results.csv. A spreadsheet program takes a cell that begins
+// with =, +, - or @ for a formula, and evaluates it (a version named
+// =2+3.c, or @SUM(1+1).cpp, or a formula that reaches for the network),
+// and some begin one after a tab or a carriage return: such a cell is
+// neutralised as they advise, a single quote first, inside quotes, so that
+// it opens as the plain text it is (the quote shows as its first
+// character). Quotes within a cell are doubled.
 std::string csv_field(const std::string& text)
 {
-    if (text.find_first_of(",\"\n\r") == std::string::npos)
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    if (!formula && text.find_first_of(",\"\n\r") == std::string::npos)
         return text;
-    std::string quoted = "\"";
+    std::string quoted = formula ? "\"'" : "\"";
     for (char ch : text)
         quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     return quoted + "\"";
