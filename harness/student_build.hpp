@@ -11,13 +11,26 @@
 // IEEE arithmetic (no a*b + c fused into one operation). A loop without
 // side effects is kept, never assumed to end: a beginner's loop that runs
 // for ever must run for ever wherever it is built, not vanish under one
-// compiler's optimiser and hang under the other's.
+// compiler's optimiser and hang under the other's. The warnings that name
+// a beginner's mistakes are asked for by name (GCC's -Wall holds most of
+// them, Clang's not all): an assignment as a condition, an indentation
+// that misleads, a format that does not fit its arguments, signed against
+// unsigned, a case falling through, a real number stored in an integer.
+// None of them warns on the suite's own programs; -Wconversion's changes
+// of sign would (an int indexing a std::array), and are left out.
 inline std::vector<std::string> student_flags(bool c)
 {
     return {c ? "-std=c17" : "-std=c++20",
             "-O2",
             "-Wall",
             "-Wextra",
+            "-Wparentheses",
+            "-Wmisleading-indentation",
+            "-Wformat",
+            "-Wsign-compare",
+            "-Wimplicit-fallthrough",
+            "-Wconversion",
+            "-Wno-sign-conversion",
             "-ffp-contract=off",
             "-fno-finite-loops"};
 }

@@ -674,7 +674,7 @@ TEST(Check, RunsProgramsFromFoldersOutOfTmp)
 }
 
 // Each program of the suite, compiled from its own source by check,
-// passes its own table: check and the tables agree. The quick cases take
+// passes its own table, with no hint: check and the tables agree. The quick cases take
 // milliseconds, but for common_measure's subtractions from INT_MIN (about
 // 0.1 s of processor time, several times that on a loaded machine): the
 // usual limit.
@@ -696,6 +696,8 @@ TEST_P(CheckOwnSource, PassesItsTable)
 {
     RunResult run = run_check({"--no-sanitize", GetParam().name, GetParam().path});
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
+    // A correct program gets no hint of a mistake.
+    EXPECT_EQ(run.out.find("hint:"), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CheckOwnSource, testing::ValuesIn(own_sources()),

@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "cases.hpp"
 #include "course.hpp"
 #include "findings.hpp"
+#include "hints.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
 #include "reference.hpp"
@@ -47,6 +50,7 @@ struct Submission {
     bool windows = false;
     bool source = false;       // compiled here
     std::size_t warnings = 0;  // the compiler's warnings on it
+    std::string messages;      // and what it printed
     // The sanitizers' build of a source, made while the plain build is
     // made and its cases run: invalid when there is none.
     std::shared_future<Compiled> sanitized;
@@ -90,6 +94,7 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
     submission.command = {executable.string()};
     submission.source = true;
     submission.warnings = compiled.warnings;
+    submission.messages = compiled.messages;
     return submission;
 }
 
@@ -216,6 +221,22 @@ std::vector<Outcome> quick_outcomes(const std::vector<const Case*>& cases, const
     return outcomes;
 }
 
+// The likely mistakes of a source, from the compiler's warnings, the
+// source's formats and the quick cases' outputs.
+std::vector<Hint> hints_on(const Options& options, const Submission& submission,
+                           const std::vector<Outcome>& outcomes)
+{
+    if (!submission.source)
+        return {};
+    std::ifstream in(options.file, std::ios::binary);
+    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<Hint> found =
+        diagnostic_hints(submission.messages, fs::path(options.file).filename().string());
+    for (std::vector<Hint> more : {source_hints(source), output_hints(outcomes, source)})
+        found.insert(found.end(), more.begin(), more.end());
+    return chosen_hints(found, outcomes, source);
+}
+
 std::size_t failures(const std::vector<Outcome>& outcomes)
 {
     return static_cast<std::size_t>(std::count_if(
@@ -243,7 +264,8 @@ int check(const Options& options, const fs::path& folder)
         std::erase_if(slow, named);
     }
     std::vector<Outcome> outcomes = quick_outcomes(cases, options, *submission, every_run);
-    print_report(outcomes_report(outcomes, options.verbose));
+    const std::vector<Hint> hints = hints_on(options, *submission, outcomes);
+    print_report(hints_report(hints) + outcomes_report(outcomes, options.verbose));
     if ((options.slow || !options.only_case.empty()) && !slow.empty()) {
         std::vector<Outcome> more = run_cases(slow, submission->command, every_run, options,
                                               AtOnce::one_a_core, options.sanitize);
@@ -268,6 +290,7 @@ int check(const Options& options, const fs::path& folder)
 
     if (!options.json.empty()) {
         nlohmann::json results = results_json(outcomes);
+        add_hints(results, hints);
         if (!submission->windows)
             results["sandbox"] = sandbox_protection();
         write_json(options.json, results);

@@ -1,0 +1,194 @@
+// The hints of check's report: versions with one beginner's mistake each
+// and the hint each must get, at its line, once, at the top of the report;
+// correct versions in other styles that must get none; and the words of
+// the other compiler (Clang's, as the page's compiler prints them) read as
+// GCC's are.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hints.hpp"
+#include "named_rows.hpp"
+#include "run_check.hpp"
+
+namespace {
+
+std::string fixture(const std::string& file)
+{
+    return std::string(FIXTURES_DIR) + "/" + file;
+}
+
+struct Mistaken : rows::Named {
+    std::string program;
+    std::string file;
+    std::string hint;  // the beginning of its line: "hint: line 11: likely ..."
+};
+
+// clang-format off
+const Mistaken mistaken[] = {
+    {{"integer_division"}, "function_argument", "integer_division_function_argument.cpp",
+     "hint: line 8: likely integer division: `1 / 2` divides whole numbers"},
+    {{"assignment_as_condition"}, "digit_product", "assigns_in_condition_digit_product.cpp",
+     "hint: line 11: likely `=` where `==` was meant: `=` assigns; `==` compares (case n_0 fails "
+     "there)"},
+    {{"blank_before_char"}, "mixed_input", "blank_before_char_mixed_input.cpp",
+     "hint: line 10: likely the blank before %c: "},
+    {{"short_printed_without_h"}, "integer_bases", "short_without_h_integer_bases.cpp",
+     "hint: line 11: likely %o of a short without h: "},
+    {{"print_inside_the_loop"}, "array_minimum", "print_inside_loop_array_minimum.cpp",
+     "hint: line 13: likely this print is inside the loop and belongs after it"},
+    {{"loop_one_step_short"}, "array_sort", "loop_one_short_array_sort.cpp",
+     "hint: line 10: likely this loop stops one step short"},
+    {{"if_without_braces"}, "all_fives", "unbraced_if_all_fives.cpp",
+     "hint: line 14: likely braces missing: "},
+    {{"scanf_missing_address"}, "polynomial_value", "missing_address_polynomial_value.cpp",
+     "hint: line 8: likely `&` missing in scanf"},
+    {{"missing_final_line_end"}, "greeting", "missing_newline_greeting.cpp",
+     "hint: line 6: likely `\\n` missing at the end of this format"},
+    {{"extra_final_line_end"}, "greeting", "extra_newline_greeting.cpp",
+     "hint: line 6: likely a `\\n` too many in this format"},
+    {{"blank_missing_in_a_prompt"}, "prime_by_trial", "late_prompt_prime_by_trial.cpp",
+     "hint: line 12: likely a blank missing in this format"},
+};
+// clang-format on
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+
+class Hinted : public testing::TestWithParam<Mistaken> {};
+
+TEST_P(Hinted, NamesTheMistakeAtItsLine)
+{
+    const Mistaken& m = GetParam();
+    RunResult run = run_check({"--no-sanitize", "--timeout", "2", m.program, fixture(m.file)});
+    std::string all = "\n" + run.out;
+    EXPECT_TRUE(run.exited() && run.status == 1) << describe_end(run) << all << run.err;
+    std::size_t hint = all.find("\n" + m.hint);
+    ASSERT_NE(hint, std::string::npos) << "expected the hint\n" << m.hint << "\nin:\n" << all;
+    EXPECT_EQ(count_of(all, "\n" + m.hint), 1U) << all;
+    // At the top of the report: before every case.
+    EXPECT_LT(hint, all.find("\nFAIL ")) << all;
+    EXPECT_LT(hint, all.find("\nPASS ")) << all;
+    EXPECT_LE(count_of(all, "\nhint: "), hints_most) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, Hinted, testing::ValuesIn(mistaken), rows::name_of<Mistaken>);
+
+struct Correct : rows::Named {
+    std::string program;
+    std::string file;
+};
+
+// clang-format off
+const Correct correct[] = {
+    {{"prime_by_trial"}, "prime_by_trial", "correct_prime_by_trial.cpp"},
+    {{"c_style_with_an_empty_loop"}, "all_fives", "correct_c_style_all_fives.c"},
+    {{"streams"}, "polynomial_value", "correct_streams_polynomial_value.cpp"},
+    {{"short_index_printed_with_h"}, "array_sort", "correct_short_array_sort.cpp"},
+    {{"only_c"}, "greeting", "only_c_greeting.c"},
+};
+// clang-format on
+
+class Unhinted : public testing::TestWithParam<Correct> {};
+
+TEST_P(Unhinted, GetsNoHint)
+{
+    const Correct& c = GetParam();
+    RunResult run = run_check({"--no-sanitize", c.program, fixture(c.file)});
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << run.out << run.err;
+    EXPECT_EQ(run.out.find("hint:"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(CorrectVersions, Unhinted, testing::ValuesIn(correct),
+                         rows::name_of<Correct>);
+
+// results.json: the hints beside the tests, the top-level message the first.
+TEST(Hints, InJsonResults)
+{
+    std::string path = testing::TempDir() + "hints_results.json";
+    RunResult run = run_check({"--no-sanitize", "--json", path, "digit_product",
+                               fixture("assigns_in_condition_digit_product.cpp")});
+    ASSERT_EQ(run.status, 1) << run.out << run.err;
+    nlohmann::json results;
+    {
+        std::ifstream file(path);
+        results = nlohmann::json::parse(file);
+    }
+    std::remove(path.c_str());
+    ASSERT_TRUE(results["hints"].is_array()) << results.dump(2);
+    ASSERT_EQ(results["hints"].size(), 1U) << results["hints"].dump(2);
+    EXPECT_EQ(results["hints"][0]["line"], 11);
+    const std::string text = results["hints"][0]["text"];
+    EXPECT_EQ(text.rfind("likely `=` where `==` was meant", 0), 0U) << text;
+    EXPECT_EQ(results["message"], "line 11: " + text);
+
+    run = run_check({"--no-sanitize", "--json", path, "prime_by_trial",
+                     fixture("correct_prime_by_trial.cpp")});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    {
+        std::ifstream file(path);
+        results = nlohmann::json::parse(file);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(results["hints"], nlohmann::json::array());
+    EXPECT_TRUE(results["message"].is_null());
+}
+
+// Clang's words for the same mistakes, as the page's compiler and the
+// clang preset print them, and clang-tidy's: each read as the mistake.
+struct Worded : rows::Named {
+    std::string message;
+    std::size_t line;
+    Mistake mistake;
+};
+
+// clang-format off
+const Worded worded[] = {
+    {{"clang_assignment"}, "moj.cpp:11:11: warning: using the result of an assignment as a "
+     "condition without parentheses [-Wparentheses]", 11, Mistake::assignment_in_condition},
+    {{"clang_indentation"}, "moj.cpp:16:13: warning: misleading indentation; statement is not "
+     "part of the previous 'if' [-Wmisleading-indentation]", 16, Mistake::missing_braces},
+    {{"clang_address"}, "moj.cpp:8:32: warning: format specifies type 'int *' but the argument "
+     "has type 'int' [-Wformat]", 8, Mistake::missing_address},
+    {{"clang_short"}, "moj.cpp:2:42: warning: format specifies type 'int *' but the argument has "
+     "type 'short *' [-Wformat]", 2, Mistake::short_read_without_h},
+    {{"gcc_short_in_curly_quotes"}, "moj.cpp:2:38: warning: format \u2018%d\u2019 expects "
+     "argument of type \u2018int*\u2019, but argument 2 has type \u2018short int*\u2019 "
+     "[-Wformat=]", 2, Mistake::short_read_without_h},
+    {{"clang_empty_if"}, "/tmp/x/moj.cpp:5:9: warning: if statement has empty body "
+     "[-Wempty-body]", 5, Mistake::empty_body},
+    {{"tidy_integer_division"}, "/w/moj.cpp:7:20: warning: result of integer division used in a "
+     "floating point context; possible loss of precision [bugprone-integer-division]", 7,
+     Mistake::integer_division},
+    {{"tidy_semicolon"}, "moj.cpp:9:31: warning: potentially unintended semicolon "
+     "[bugprone-suspicious-semicolon]", 9, Mistake::empty_body},
+};
+// clang-format on
+
+class Words : public testing::TestWithParam<Worded> {};
+
+TEST_P(Words, ReadAsTheMistake)
+{
+    const Worded& w = GetParam();
+    std::vector<Hint> hints = diagnostic_hints(w.message + "\n", "moj.cpp");
+    ASSERT_EQ(hints.size(), 1U) << w.message;
+    EXPECT_EQ(hints[0].line, w.line);
+    EXPECT_EQ(hints[0].mistake, w.mistake);
+    // Of another file, the same words are no hint.
+    EXPECT_TRUE(diagnostic_hints(w.message + "\n", "tvoj.cpp").empty());
+    EXPECT_TRUE(diagnostic_hints(w.message + "\n", "oj.cpp").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compilers, Words, testing::ValuesIn(worded), rows::name_of<Worded>);
+
+}  // namespace
