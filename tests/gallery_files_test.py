@@ -10,7 +10,11 @@ wasm preset). The writer is run four times, side by side:
     WebAssembly, the Check panel's compiler and Binaryen;
   - twice with a stand-in for prime_by_trial that differs from its cases,
     in its output, then in its exit status: the writer must stop and name
-    the case.
+    the case;
+  - once for each input its command line names (the page scripts,
+    pygmentize, the folders of the programs, the compiler, Binaryen, the
+    traced programs) given where it is not: it must stop before it writes
+    a file, naming what is missing.
 Stand-ins for the scripts, the builds for WebAssembly and the compiler
 are a few bytes each; the runs are the programs' own. Against the case
 tables (tables_json, the harness's own transcripts):
@@ -216,6 +220,34 @@ def stand_in_wrong(writer, bin_dir, root, row):
     if run.returncode != 1 or not run.stderr.startswith(f"gallery: {STAND_IN_PROGRAM}, case "):
         return [f"stand-in {name}: the writer ended with {run.returncode}, "
                 f"saying {run.stderr[:300]!r}; expected it to stop at the case"]
+    return []
+
+
+# An input the command line names that is not there stops the writer
+# before it writes a page, naming what is missing. (option, the folder
+# given in root, or None for a file of root, the file named)
+MISSING_INPUTS = [
+    ("--scripts", None, "no-gallery.js"),
+    ("--pygmentize", None, "no-pygmentize"),
+    ("--programs", "compiler", "judge.js"),
+    ("--compiler", "binaryen", "bundle.js"),
+    ("--binaryen", "compiler", "index.js"),
+    ("--traced", None, "no-traced"),
+]
+
+
+def missing_input_wrong(writer, root, row):
+    option, folder, name = row
+    given = os.path.join(root, folder) if folder else os.path.join(root, name)
+    missing = os.path.join(given, name) if folder else given
+    out = os.path.join(root, "gallery-missing" + option)
+    run = write(writer, out, [option, given])
+    said = f"gallery: {option} {given}: no such file"
+    if run.returncode != 1 or not run.stderr.startswith(said) or missing not in run.stderr:
+        return [f"{option} without {missing}: the writer ended with {run.returncode}, "
+                f"saying {run.stderr[:300]!r}; expected it to stop naming it"]
+    if os.listdir(out):
+        return [f"{option} without {missing}: the writer wrote {sorted(os.listdir(out))[:5]}"]
     return []
 
 
@@ -476,6 +508,8 @@ def main():
         stepped = pool.submit(write, writer, stepped_folder, stepped_options)
         checked = pool.submit(write, writer, checked_folder, checked_options)
         stand_ins = [pool.submit(stand_in_wrong, writer, bin_dir, root, row) for row in STAND_INS]
+        stand_ins += [pool.submit(missing_input_wrong, writer, root, row)
+                      for row in MISSING_INPUTS]
         # Each gallery is read once it is written: the stepped one waits for GDB.
         for folder, run, highlighted in [(checked_folder, checked, False),
                                          (stepped_folder, stepped, True)]:
@@ -499,7 +533,8 @@ def main():
             failures.append(f"{checked_folder}: no {name}")
     cases = sum(1 for t in tables for c in t["cases"] if not c["slow"])
     return report(failures, f"gallery's files: 2 galleries of {len(tables) + 1} pages and "
-                            f"{cases} runs each, {len(STAND_INS)} stand-ins stopped")
+                            f"{cases} runs each, {len(STAND_INS)} stand-ins and "
+                            f"{len(MISSING_INPUTS)} missing inputs stopped")
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,35 @@ std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_he
     return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), 1));
 }
 
+// Every file and folder the command line names must be there, with the
+// file the writer reads from each folder: a path mistyped, or a build that
+// did not make it, stops the writer instead of leaving a page without its
+// panel. (A program missing from --programs or --traced is a page without
+// its Run panel or trace: a build may make some programs only.)
+void require_inputs(const Arguments& given)
+{
+    const struct {
+        const char* option;
+        const std::string& path;
+        const char* inside;
+    } inputs[] = {
+        {"--pygmentize", given.pygmentize, ""},
+        {"--scripts", given.scripts, ""},
+        {"--programs", given.programs_dir, "judge.js"},
+        {"--compiler", given.compiler_dir, "bundle.js"},
+        {"--binaryen", given.binaryen_dir, "index.js"},
+        {"--traced", given.traced_dir, ""},
+    };
+    for (const auto& input : inputs) {
+        if (input.path.empty())
+            continue;
+        std::string file = *input.inside ? input.path + "/" + input.inside : input.path;
+        if (!std::filesystem::exists(file))
+            throw std::runtime_error(std::string(input.option) + " " + input.path + ": no such " +
+                                     (*input.inside ? "file " + file : std::string("file")));
+    }
+}
+
 void say_what_was_written(const Arguments& given, const std::vector<bool>& runs_here,
                           bool checks_here, std::size_t stepped)
 {
@@ -122,8 +152,8 @@ void say_what_was_written(const Arguments& given, const std::vector<bool>& runs_
     if (running > 0)
         std::printf(", %zu of them run their program", static_cast<std::size_t>(running));
     if (checks_here)
-        std::printf(", and check a student's version when served (python3 -m http.server "
-                    "--bind 127.0.0.1 8000 --directory %s)",
+        std::printf(", and check a student's version when served (tools/serve.py %s, "
+                    "as ./setup-and-serve serves it)",
                     given.folder.c_str());
     if (!given.traced_dir.empty())
         std::printf("; %zu with a trace of their sample run", stepped);
@@ -143,6 +173,7 @@ try {
                              "[--traced DIR]\n");
         return 2;
     }
+    require_inputs(*given);
     write_style(given->folder, given->pygmentize);
     write_file(given->folder + "/index.html", index_page());
 
