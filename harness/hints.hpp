@@ -97,8 +97,8 @@ std::vector<Hint> output_hints(const std::vector<Outcome>& outcomes, std::string
 // in a failing version left out when every case passed, three at most.
 // A hint whose line prints the line where a failing case first differs, or
 // governs that print (an if's or a loop's condition), names the case.
-std::vector<Hint> chosen_hints(const std::vector<Hint>& found,
-                               const std::vector<Outcome>& outcomes, std::string_view source);
+std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector<Outcome>& outcomes,
+                               std::string_view source);
 
 inline constexpr std::size_t hints_most = 3;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/types.h>
 
 #include "cases.hpp"
@@ -625,6 +626,75 @@ TEST(Check, NoPathOfTheMachineInJson)
     EXPECT_EQ(message.find(FIXTURES_DIR), std::string::npos) << message;
     EXPECT_EQ(message.find("/check-"), std::string::npos) << message;
 }
+
+// The file as the student gave it, bare, relative or absolute, is how a
+// report names it, on standard output and in results.json: in the
+// compiler's warnings, in what the program's assert prints of its source
+// (argv[0] too) and in the sanitizers' findings; no path of check's own
+// folders, nor of the folder check was run in, is left in front of it.
+struct GivenPath : rows::Named {
+    std::string given;  // the file as given; "ABS/" the absolute path of the folder
+    std::string cwd;    // where check runs: "folder", its parent "above", or "/"
+    std::string named;  // how the report names it; "ABS/" as above
+};
+
+// clang-format off
+const GivenPath given_paths[] = {
+    {{"bare"}, "moj.cpp", "folder", "moj.cpp"},
+    {{"relative"}, "sub/moj.cpp", "above", "sub/moj.cpp"},
+    {{"absolute_in_the_working_folder"}, "ABS/moj.cpp", "folder", "moj.cpp"},
+    {{"absolute_below"}, "ABS/moj.cpp", "above", "sub/moj.cpp"},
+    {{"absolute_elsewhere"}, "ABS/moj.cpp", "/", "ABS/moj.cpp"},
+};
+// clang-format on
+
+class CheckPath : public testing::TestWithParam<GivenPath> {};
+
+TEST_P(CheckPath, IsTheFileAsGiven)
+{
+    const GivenPath& row = GetParam();
+    std::string pattern = testing::TempDir() + "given-paths-XXXXXX";
+    const std::filesystem::path top = ::mkdtemp(pattern.data());
+    const std::filesystem::path folder = top / "sub";
+    std::filesystem::create_directories(folder);
+    // An unused variable draws a warning that names the file; assert names
+    // it again as the program fails.
+    std::string source = read_file(fixture("crashes_after_output_array_sort.cpp"));
+    source.replace(source.find("int main()\n{"), 12, "int main()\n{\n    int unused;");
+    std::ofstream(folder / "moj.cpp") << source;
+    auto absolute = [&](std::string text) {
+        if (text.rfind("ABS/", 0) == 0)
+            text.replace(0, 4, folder.string() + "/");
+        return text;
+    };
+    std::string json = (top / "results.json").string();
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    options.working_directory = row.cwd == "folder"  ? folder.string()
+                                : row.cwd == "above" ? top.string()
+                                                     : row.cwd;
+    RunResult run = run_command(
+        {CHECK_PATH, "--no-sanitize", "--json", json, "array_sort", absolute(row.given)}, "",
+        options);
+    const std::string named = absolute(row.named);
+    const std::string message = nlohmann::json::parse(read_file(json))["tests"][0]["message"];
+    std::filesystem::remove_all(top);
+    EXPECT_NE(run.out.find("\n" + named + ":8:9: warning: unused variable"), std::string::npos)
+        << run.out;
+    // After the first line, which says which file is compiled as it was given.
+    for (const std::string& shown : {run.out.substr(run.out.find('\n')), message}) {
+        EXPECT_NE(shown.find("program:\u00b7" + named + ":20:\u00b7int\u00b7main():"),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(shown.find("/check-"), std::string::npos) << shown;
+        if (named[0] != '/') {
+            EXPECT_EQ(shown.find("/" + named), std::string::npos) << shown;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Given, CheckPath, testing::ValuesIn(given_paths),
+                         rows::name_of<GivenPath>);
 
 // A Windows executable, with the test preset that runs the tables under
 // Wine: in a new Wine prefix, whose making takes seconds, the first case

@@ -132,8 +132,8 @@ TEST(Hints, InJsonResults)
     EXPECT_EQ(text.rfind("likely `=` where `==` was meant", 0), 0U) << text;
     EXPECT_EQ(results["message"], "line 11: " + text);
 
-    run = run_check({"--no-sanitize", "--json", path, "prime_by_trial",
-                     fixture("correct_prime_by_trial.cpp")});
+    run = run_check(
+        {"--no-sanitize", "--json", path, "prime_by_trial", fixture("correct_prime_by_trial.cpp")});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     {
         std::ifstream file(path);

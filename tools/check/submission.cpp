@@ -253,8 +253,11 @@ Compiled compile(const Options& options, const fs::path& executable, bool saniti
     compiling.environment = {"TMPDIR=" + executable.parent_path().string()};
     RunResult run = compile_once(argv, {options.file, terminal}, executable, compiling);
     Compiled compiled;
+    // Files are named as the student named them, from the folder check
+    // runs in, as a run's standard error names them (runs.cpp).
     compiled.messages =
-        without_prefixes(run.out + run.err, {executable.parent_path().string() + "/"});
+        without_prefixes(run.out + run.err, {executable.parent_path().string() + "/",
+                                             fs::current_path().string() + "/"});
     compiled.ok = run.exited() && run.status == 0;
     for (std::size_t at = compiled.messages.find(": warning: "); at != std::string::npos;
          at = compiled.messages.find(": warning: ", at + 1))

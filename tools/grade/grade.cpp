@@ -170,7 +170,8 @@ try {
         return 0;
     }
     if (options.folder.empty()) {
-        std::fprintf(stderr, "grade: FOLDER is required: the class's folder, after the program's name\n");
+        std::fprintf(stderr,
+                     "grade: FOLDER is required: the class's folder, after the program's name\n");
         return 2;
     }
     stop_on_signals("grade", SIGTERM);
