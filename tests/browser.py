@@ -29,9 +29,11 @@ def free_port():
 
 
 class Browser:
-    """One browser session; with a width, the viewport of a phone that wide."""
+    """One browser session; with a width, the viewport of a phone that wide;
+    with page_load "none", open() returns at once, before the page has
+    loaded (for a benchmark that watches it load)."""
 
-    def __init__(self, width=None):
+    def __init__(self, width=None, page_load=None):
         self.port = free_port()
         self.driver = subprocess.Popen(["chromedriver", f"--port={self.port}"],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -51,8 +53,10 @@ class Browser:
             if width:
                 options["mobileEmulation"] = {"deviceMetrics": {"width": width, "height": 844,
                                                                 "pixelRatio": 3}}
-            caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome",
-                                                     "goog:chromeOptions": options}}}
+            match = {"browserName": "chrome", "goog:chromeOptions": options}
+            if page_load:
+                match["pageLoadStrategy"] = page_load
+            caps = {"capabilities": {"alwaysMatch": match}}
             self.session = self.call("POST", "/session", caps)["sessionId"]
         except BaseException:
             self.stop_driver()
@@ -83,6 +87,11 @@ class Browser:
         gives its result."""
         return self.call("POST", f"/session/{self.session}/execute/async",
                          {"script": script, "args": list(args)})
+
+    def devtools(self, command, params):
+        """A command of Chromium's DevTools protocol (a slower processor)."""
+        return self.call("POST", f"/session/{self.session}/goog/cdp/execute",
+                         {"cmd": command, "params": params})
 
     def stop_driver(self):
         self.driver.terminate()
@@ -155,9 +164,9 @@ def served(folder):
 
 
 @contextlib.contextmanager
-def browser_session(width=None):
+def browser_session(width=None, page_load=None):
     """A browser for the block, closed after it."""
-    browser = Browser(width)
+    browser = Browser(width, page_load)
     try:
         yield browser
     finally:

@@ -173,7 +173,7 @@ def given_folders(root, traced_dir, tables):
     os.makedirs(binaryen)
     for path, text in [(os.path.join(compiler, "bundle.js"), "// the compiler\n"),
                        (os.path.join(compiler, "clang.wasm"), "\0asm"),
-                       (os.path.join(binaryen, "index.js"), "// binaryen\n"),
+                       (os.path.join(binaryen, "index.js.gz"), "// binaryen\n"),
                        (os.path.join(binaryen, "LICENSE"), "Apache-2.0\n"),
                        (os.path.join(root, "gallery.js"), "// the page scripts\n")]:
         with open(path, "w") as f:
@@ -231,7 +231,7 @@ MISSING_INPUTS = [
     ("--pygmentize", None, "no-pygmentize"),
     ("--programs", "compiler", "judge.js"),
     ("--compiler", "binaryen", "bundle.js"),
-    ("--binaryen", "compiler", "index.js"),
+    ("--binaryen", "compiler", "index.js.gz"),
     ("--traced", None, "no-traced"),
 ]
 
@@ -385,7 +385,7 @@ def panels_wrong(page, table, run, check, step):
         "check-it": check and {"data-program": program, "data-file": program + ".cpp",
                                "data-prompt": table["prompt"], "data-reads": reads,
                                "data-time-limit-ms": "10000"},
-        "step-it": step and {"data-pane": "Step"},
+        "step-it": step and {"data-pane": "Step", "data-trace": f"traces/{program}.js"},
     }
     wrong = []
     for pane, attributes in expected.items():
@@ -396,10 +396,10 @@ def panels_wrong(page, table, run, check, step):
             got = {k: section.attrs.get(k) for k in attributes}
             if got != attributes:
                 wrong.append(f"#{pane} has {got}, expected {attributes}")
+    # The program's build and its trace are loaded by the scripts, when
+    # needed (the Run pane, the Step pane), not by the page.
     scripts = [s.attrs.get("src") for s in page.all("script")]
-    expected_scripts = ([f"traces/{program}.js"] if step else []) + \
-        ([f"programs/{program}.js"] if run else []) + \
-        (["gallery.js"] if run or check or step else [])
+    expected_scripts = ["gallery.js", "offline.js"] if run or check or step else []
     if scripts != expected_scripts:
         wrong.append(f"the page loads {scripts}, expected {expected_scripts}")
     return wrong
@@ -458,6 +458,53 @@ def trace_wrong(folder, table, source):
     return wrong
 
 
+def service_worker_list(text, name):
+    """A list of file names that sw.js's GALLERY gives under name."""
+    m = re.search(name + r": (\[[^\]]*\])", text)
+    return json.loads(m[1]) if m else None
+
+
+def service_worker_wrong(folder, checked):
+    """sw.js: what it keeps is every file of the gallery, the pages' at
+    once and the compiler's and Binaryen's after their first use; the Check
+    panel says the sizes of what it fetches as they are on disk."""
+    path = os.path.join(folder, "sw.js")
+    if not os.path.exists(path):
+        return [f"{folder}: no sw.js"]
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    lists = {name: service_worker_list(text, name) for name in ["pages", "compiler", "binaryen"]}
+    if None in lists.values() or not re.search(r'version: "[0-9a-f]{16}"', text):
+        return [f"sw.js: no version, or no list of pages or tools: {text[:300]!r}"]
+    written = sorted(os.path.relpath(os.path.join(d, n), folder)
+                     for d, _, names in os.walk(folder) for n in names)
+    wrong = []
+    if sorted(sum(lists.values(), [])) != [n for n in written if n != "sw.js"]:
+        wrong.append(f"sw.js keeps {sum(lists.values(), [])}, the gallery holds {written}")
+    compiler = [n for n in written if n.startswith("compiler/")]
+    if lists["compiler"] != compiler or lists["binaryen"] != (
+            ["binaryen/index.js.gz"] if checked else []):
+        wrong.append(f"sw.js keeps the tools {lists['compiler']} and {lists['binaryen']} "
+                     "after their first use")
+    for needed in ["index.html", "gallery.js", "offline.js", "gallery.css"]:
+        if needed not in lists["pages"]:
+            wrong.append(f"sw.js does not keep {needed} at once")
+    if checked:
+        page = parsed(folder, "greeting.html")
+        panel = page.one("section", id="check-it")
+        size = sum(os.path.getsize(os.path.join(folder, n)) for n in compiler)
+        binaryen = os.path.getsize(os.path.join(folder, "binaryen", "index.js.gz"))
+        said = {k: panel.attrs.get(k) for k in ["data-compiler-bytes", "data-binaryen-bytes"]}
+        if said != {"data-compiler-bytes": str(size), "data-binaryen-bytes": str(binaryen)}:
+            wrong.append(f"the Check panel says {said}: the compiler is {size} bytes, "
+                         f"Binaryen {binaryen}")
+        shown = panel.one("span", "compiler-size")
+        if shown is None or shown.text() != f"{size / 1e6:.1f} MB":
+            wrong.append(f"the Check panel says the compiler is "
+                         f"{shown.text() if shown else None}, not {size / 1e6:.1f} MB")
+    return [f"{os.path.basename(folder)}: {w}" for w in wrong]
+
+
 def gallery_wrong(folder, tables, lessons, highlighted, checked, step_traced):
     failures, topics = index_wrong(folder, tables, lessons)
     for i, table in enumerate(tables):
@@ -484,7 +531,7 @@ def gallery_wrong(folder, tables, lessons, highlighted, checked, step_traced):
         if stepped:
             wrong += trace_wrong(folder, table, source)
         failures += [f"{os.path.basename(folder)}/{program}.html: {w}" for w in wrong]
-    return failures
+    return failures + service_worker_wrong(folder, checked)
 
 
 def main():
@@ -527,7 +574,7 @@ def main():
     with open(style, encoding="utf-8") if os.path.exists(style) else open(os.devnull) as f:
         if not f.read().endswith("#source .k { font-weight: bold }\n"):
             failures.append("gallery.css: no highlighting style from Pygments")
-    for name in ["compiler/bundle.js", "compiler/clang.wasm", "binaryen/index.js",
+    for name in ["compiler/bundle.js", "compiler/clang.wasm", "binaryen/index.js.gz",
                  "binaryen/LICENSE", "compile-worker.js", "wasi-run.js", "judge.js"]:
         if not os.path.exists(os.path.join(checked_folder, name)):
             failures.append(f"{checked_folder}: no {name}")

@@ -93,7 +93,8 @@ int main()
 """
 
 # Records the editor's text in the stepper (Record and step, on no input)
-# and steps to the last step: what the stepper says there.
+# and steps to the last step: what the stepper says there. The stepper's
+# code comes when its tab is first chosen (suite.part).
 RECORD_AND_STEP = """
 const [source, done] = arguments;
 const section = document.getElementById('step-it');
@@ -101,6 +102,7 @@ const form = section.querySelector('form.record');
 const state = form.querySelector('.recording');
 suite.source = source;
 document.getElementById('step-it-tab').click();
+suite.part('step').then(() => {
 form.querySelector('[value=editor]').checked = true;
 const box = form.querySelector('textarea');
 if (box) box.value = '';
@@ -114,6 +116,7 @@ const wait = () => {
   done({where: section.querySelector('.where').textContent});
 };
 wait();
+});
 """
 
 
@@ -142,7 +145,8 @@ def native_output(source, text):
 
 
 def main():
-    writer, compiler, tables_json, folder, scripts, traced = sys.argv[1:7]
+    # The compiler as npm installs it (for Node) and as the gallery ships it.
+    writer, compiler, tables_json, folder, scripts, traced, shipped = sys.argv[1:8]
     if not wasm_target_or_skip():
         return SKIP
     if not os.path.exists(os.path.join(compiler, "bundle.js")):
@@ -154,7 +158,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="traced-") as chosen:
         os.symlink(os.path.join(traced, FAILING[0]), os.path.join(chosen, FAILING[0]))
         write_gallery(writer, folder, "--scripts", scripts, "--programs",
-                      os.environ["SUITE_BIN_DIR"], "--compiler", compiler, "--traced", chosen)
+                      os.environ["SUITE_BIN_DIR"], "--compiler", shipped, "--traced", chosen)
     native = native_environment()
     os.environ.clear()
     os.environ.update(native)

@@ -41,6 +41,13 @@ std::string page(const std::string& title, const std::string& body)
     return fill("page", {{{"title", title}, {"body", body}}, {}, {}});
 }
 
+// A size as the pages say it: megabytes of 10^6 bytes, one decimal.
+std::string megabytes(std::uintmax_t bytes)
+{
+    const std::uintmax_t tenths = (bytes + 50000) / 100000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
 // The panels that act on the program in the page: Run, Check, the stepper.
 std::string panels(const ProgramCases& table, const std::string& prompt, bool reads,
                    const Place& place)
@@ -52,7 +59,11 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
          {"output_cap", std::to_string(case_limits.output_bytes)},
          {"time_limit_ms", std::to_string(page_run_time_limit.count())},
          {"sample", table.cases.front().name},
-         {"sample_input", table.cases.front().input}},
+         {"sample_input", table.cases.front().input},
+         {"compiler_bytes", std::to_string(place.compiler_bytes)},
+         {"compiler_size", megabytes(place.compiler_bytes)},
+         {"binaryen_bytes", std::to_string(place.binaryen_bytes)},
+         {"binaryen_size", megabytes(place.binaryen_bytes)}},
         {{"reads", reads}, {"runs_own", place.runs_own}, {"records", place.checks_here}},
         {}};
     if (place.runs_here)
@@ -98,10 +109,12 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
     return page(program.name, fill("program", fields));
 }
 
-std::string index_page()
+std::string index_page(bool offline)
 {
     const std::string title = "The programs of the course";
-    Fields fields = {{{"title", title}, {"count", in_words(suite_programs().size())}}, {}, {}};
+    Fields fields = {{{"title", title}, {"count", in_words(suite_programs().size())}},
+                     {{"offline", offline}},
+                     {}};
     std::vector<Fields>& topics = fields.lists["topics"];
     for (const ProgramSource& program : suite_programs()) {
         if (topics.empty() || topics.back().text["folder"] != program.folder)

@@ -93,7 +93,9 @@ bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& 
                 runs_here[i],
                 checks_here,
                 runs_own,
-                !trace.empty()};
+                !trace.empty(),
+                checks_here ? compiler_bytes(given.folder) : 0,
+                runs_own ? binaryen_bytes(given.folder) : 0};
     write_file(given.folder + "/" + program.name + ".html",
                program_page(program, table, given.pygmentize, place));
     return !trace.empty();
@@ -131,7 +133,7 @@ void require_inputs(const Arguments& given)
         {"--scripts", given.scripts, ""},
         {"--programs", given.programs_dir, "judge.js"},
         {"--compiler", given.compiler_dir, "bundle.js"},
-        {"--binaryen", given.binaryen_dir, "index.js"},
+        {"--binaryen", given.binaryen_dir, "index.js.gz"},
         {"--traced", given.traced_dir, ""},
     };
     for (const auto& input : inputs) {
@@ -175,15 +177,16 @@ try {
     }
     require_inputs(*given);
     write_style(given->folder, given->pygmentize);
-    write_file(given->folder + "/index.html", index_page());
-
     const bool scripted = write_scripts(given->folder, given->scripts);
+    write_file(given->folder + "/index.html", index_page(scripted));
     std::vector<bool> runs_here =
         write_programs(given->folder, scripted ? given->programs_dir : "");
     const bool checks_here =
         scripted && write_checker(given->folder, given->compiler_dir, given->programs_dir);
     const bool runs_own = checks_here && write_binaryen(given->folder, given->binaryen_dir);
     std::size_t stepped = write_pages(*given, runs_here, checks_here, runs_own, scripted);
+    if (scripted)
+        write_service_worker(given->folder);
     say_what_was_written(*given, runs_here, checks_here, stepped);
     return 0;
 } catch (const std::exception& e) {

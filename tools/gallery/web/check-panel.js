@@ -10,8 +10,9 @@
 // For tests and teachers: suite.check(source) gives a promise of the
 // results in the shape of check --json (exercism's results.json, version 2).
 import {fromBytes} from "./bytes.js";
-import {compileSource} from "./compiler.js";
+import {compileSource, prepareCompiler} from "./compiler.js";
 import {ask} from "./judgement.js";
+import {showSteps} from "./progress.js";
 import {compilerMessages, showReport} from "./report.js";
 
 // A trap of WebAssembly, as the signal that ends a native program for
@@ -59,7 +60,9 @@ function runCase(module, c, outputCap) {
 // takes it.
 const asBytes = (text) => fromBytes(new TextEncoder().encode(text));
 
-export function installCheckPanel(suite, editor, stepper) {
+// stepThrough(input), when the page has a stepper: the editor's text
+// recorded on a case's input, in the Step pane.
+export function installCheckPanel(suite, editor, stepThrough) {
   const panel = document.getElementById("check-it");
   if (!panel || !editor) return;
   panel.hidden = false;
@@ -78,21 +81,17 @@ export function installCheckPanel(suite, editor, stepper) {
 
   // The compiler is loaded when first asked for, and kept (compiler.js).
   const compile = (source, settings) => compileSource(file, source, settings, {
-    progress: ({done, total}) => {
-      if (total === undefined) return;
-      progress.hidden = false;
-      progress.max = total;
-      progress.value = done;
-      state.textContent = "loading the compiler: " + Math.round(done / 1048576) + " of " +
-        Math.round(total / 1048576) + " MB";
-    },
+    progress: showSteps(state, progress),
   }).finally(() => { progress.hidden = true; });
 
   async function check(source) {
+    // The compiler's fetch starts at once, beside the judge's.
+    const told = showSteps(state, progress);
+    const prepared = prepareCompiler(told);
     const settings = await ask("check_settings", program);
     const cases = settings.cases;
     const checks = Object.fromEntries(cases.map((c) => [c.name, c.checks]));
-    state.textContent = "compiling";
+    await prepared;
     const compiled = await compile(source, settings);
     const head = "compiling " + file + "\n" + compiled.messages;
     const messages = compilerMessages(compiled.messages, file);
@@ -100,9 +99,18 @@ export function installCheckPanel(suite, editor, stepper) {
       const failed = await ask("compile_failed", {file, messages: compiled.messages});
       return {report: head + failed.report, results: failed.results, messages, checks};
     }
-    state.textContent = "running " + cases.length + " cases";
+    let ran = 0;
+    const sayRan = () => {
+      state.textContent = "running the " + cases.length + " cases: " + ran + " done";
+    };
+    sayRan();
     const wasm = await WebAssembly.compile(compiled.wasm);
-    const runs = await Promise.all(cases.map((c) => runCase(wasm, c, settings.output_cap)));
+    const runs = await Promise.all(cases.map((c) => runCase(wasm, c, settings.output_cap)
+      .then((run) => {
+        ran++;
+        sayRan();
+        return run;
+      })));
     const judged = await ask("judge_runs", {program, runs});
     return {report: head + judged.report, results: judged.results, alike: judged.alike,
             messages, checks};
@@ -135,7 +143,7 @@ export function installCheckPanel(suite, editor, stepper) {
       text.textContent = checked.report;
       editor.markMessages(checked.messages.filter((m) => m.severity !== "info"));
       showReport(view, {...checked, editor, transcripts,
-                        stepThrough: stepper ? stepper.stepThrough : undefined});
+                        stepThrough});
       tools.hidden = false;
     }, (error) => {
       state.textContent = "The check could not be made: " + error;

@@ -15,12 +15,14 @@
 //   markMessages(list)         the compiler's errors and warnings, each
 //                              {line, column, severity, message}
 //   goTo(line, column)         the cursor there, in view
+//   useLanguage(extension)     C++'s highlighting and indentation, once
+//                              its part of the page scripts has come
+//                              (gallery-cpp.js): the editor works before
 import {defaultKeymap, history, historyKeymap, indentWithTab} from "@codemirror/commands";
-import {cpp} from "@codemirror/lang-cpp";
 import {bracketMatching, defaultHighlightStyle, indentOnInput, indentUnit,
         syntaxHighlighting} from "@codemirror/language";
 import {setDiagnostics} from "@codemirror/lint";
-import {EditorState, StateEffect, StateField} from "@codemirror/state";
+import {Compartment, EditorState, StateEffect, StateField} from "@codemirror/state";
 import {Decoration, EditorView, drawSelection, highlightActiveLineGutter, keymap,
         lineNumbers} from "@codemirror/view";
 
@@ -112,6 +114,7 @@ export function installEditor(suite) {
   const kept = tools && tools.querySelector(".kept");
 
   const listeners = [];
+  const language = new Compartment();
   const showKept = (text) => {
     if (kept) kept.hidden = text === original;
   };
@@ -120,7 +123,7 @@ export function installEditor(suite) {
       doc: stored(key) ?? original,
       extensions: [
         lineNumbers(), highlightActiveLineGutter(), history(), drawSelection(),
-        indentUnit.of("    "), indentOnInput(), bracketMatching(), cpp(),
+        indentUnit.of("    "), indentOnInput(), bracketMatching(), language.of([]),
         syntaxHighlighting(defaultHighlightStyle, {fallback: true}),
         keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
         stepField, messageLines, look,
@@ -172,6 +175,9 @@ export function installEditor(suite) {
       const marked = setDiagnostics(view.state, diagnostics);
       marked.effects = [].concat(marked.effects || [], setMessageLines.of(list));
       view.dispatch(marked);
+    },
+    useLanguage(extension) {
+      view.dispatch({effects: language.reconfigure(extension)});
     },
     goTo(n, column = 1) {
       const at = line(n);

@@ -2,11 +2,11 @@
 // made by the wasm preset from the same sources as check): loaded when a
 // panel first needs it, and kept. Its functions take and give JSON.
 
-let loaded = null;
-
+// Once for the page, though this module is bundled into more than one
+// part of the page scripts: the promise is the window's.
 export function loadJudge() {
-  if (!loaded) {
-    loaded = new Promise((resolve, reject) => {
+  if (!window.suiteJudge) {
+    window.suiteJudge = new Promise((resolve, reject) => {
       const script = document.createElement("script");
       script.src = "judge.js";
       script.onload = () => window.judge().then(resolve, reject);
@@ -14,7 +14,7 @@ export function loadJudge() {
       document.head.append(script);
     });
   }
-  return loaded;
+  return window.suiteJudge;
 }
 
 // Calls a function of the judge with a value, which goes as JSON.

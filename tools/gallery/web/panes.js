@@ -25,12 +25,14 @@ export function installPanes() {
     tabs.append(button);
     return button;
   });
+  // The pane shown is told ("pane-shown"): the stepper's code comes then.
   function show(shown) {
     panes.forEach((pane, i) => {
       pane.classList.toggle("inactive", pane !== shown);
       buttons[i].setAttribute("aria-selected", String(pane === shown));
       buttons[i].tabIndex = pane === shown ? 0 : -1;
     });
+    shown.dispatchEvent(new Event("pane-shown"));
   }
   // Left and right move between the tabs, as in every tab row.
   tabs.addEventListener("keydown", (e) => {

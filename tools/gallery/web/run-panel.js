@@ -17,6 +17,7 @@ import {compileSource} from "./compiler.js";
 import {ask} from "./judgement.js";
 import {startOwnRun} from "./own-run.js";
 import {startRun} from "./program-worker.js";
+import {showSteps} from "./progress.js";
 import {compilerMessages} from "./report.js";
 import {startSession} from "./session.js";
 import {startTerminal} from "./terminal.js";
@@ -75,6 +76,7 @@ export function installRunPanel(suite, editor) {
   const endButton = panel.querySelector("button.end-input");
   const stopButton = panel.querySelector("button.stop");
   const state = panel.querySelector(".state");
+  const bar = panel.querySelector("progress");
   let current = null;
 
   // A run in the terminal of what begin(handlers) starts.
@@ -153,12 +155,8 @@ export function installRunPanel(suite, editor) {
     result.replaceChildren();
     editor.markMessages([]);
     state.textContent = "compiling your version";
-    const compiled = compileOwn(source, (loading) => {
-      state.textContent = loading.preparing
-        ? "loading Binaryen (15 MB), which makes your program wait for input"
-        : "loading the compiler: " + Math.round(loading.done / 1048576) + " of " +
-          Math.round(loading.total / 1048576) + " MB";
-    });
+    const compiled = compileOwn(source, showSteps(state, bar));
+    compiled.finally(() => { bar.hidden = true; });
     compiled.then(() => {
       state.textContent = "";
       runInTerminal(ownRun(compiled));

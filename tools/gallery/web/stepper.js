@@ -9,6 +9,7 @@
 // the focus: the editor keeps its own keys.
 
 import {fromBytes} from "./bytes.js";
+import {stepInWords} from "./progress.js";
 import {compilerMessages} from "./report.js";
 
 // The workspace whole on the screen, when it is not: the line in the
@@ -120,7 +121,11 @@ export function installStepper(suite, editor) {
     input = fromBytes(new TextEncoder().encode(input));
     state.textContent = "recording the run\u2026";
     try {
-      const recorded = await suite.trace(input, own ? {source} : {});
+      const recorded = await suite.trace(input, {...(own ? {source} : {}),
+        progress: (progress) => {
+          state.textContent = progress.step === "compiling" ? "recording the run\u2026"
+            : "recording the run: " + stepInWords(progress);
+        }});
       if (recorded.error) {
         editor.markMessages(compilerMessages(recorded.messages || "", "")
           .filter((m) => m.severity !== "info"));

@@ -3,7 +3,8 @@
 // format, recorded in the page by recorder.js with the page's compiler
 // (compiler.js, shared with Check and Run) and WASI layer (wasi-run.js). Like Check,
 // it needs the gallery served over HTTP (a module Worker); opened from
-// disk, the promise is rejected and says so.
+// disk, the promise is rejected and says so. options.progress, if given,
+// is told the compiler's steps (compiler.js).
 import {clangCommand} from "./compiler.js";
 import {ask} from "./judgement.js";
 import {recordTrace, runInWasi} from "./recorder.js";
@@ -28,7 +29,7 @@ export function installTrace(suite, editor) {
     }
     const source = options.source !== undefined ? options.source : editor.original();
     return ask("check_settings", suite.program).then((settings) => recordTrace(source, input, {
-      clang: clangCommand,
+      clang: (args, files) => clangCommand(args, files, options.progress),
       run: (wasm, given) => runInWasi(startWorker, wasm, given,
                                       {timeLimitMs: timeLimit, outputCap: settings.output_cap}),
       flags: settings.flags, file}));

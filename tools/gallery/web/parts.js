@@ -1,0 +1,45 @@
+// The parts of the page scripts that a page loads when it first needs
+// them, each a classic script of its own, so that a page opened from disk
+// loads them too: gallery-cpp.js (C++ for the editor, right after the
+// editor works), gallery-check.js (the Check panel, when Check is first
+// pressed) and gallery-step.js (the stepper and the recorder, when Step is
+// first opened). Each part sets window.suiteParts[NAME]. The parts take
+// CodeMirror from this bundle (suiteRequire, which each part's bundle is
+// given as its require), since the editor's extensions work only with the
+// one copy of its packages that made the editor.
+import * as common from "@lezer/common";
+import * as highlight from "@lezer/highlight";
+import * as language from "@codemirror/language";
+import * as state from "@codemirror/state";
+import * as view from "@codemirror/view";
+
+const shared = {
+  "@codemirror/language": language, "@codemirror/state": state, "@codemirror/view": view,
+  "@lezer/common": common, "@lezer/highlight": highlight,
+};
+window.suiteRequire = (name) => {
+  if (!(name in shared)) throw new Error("the page scripts do not share " + name);
+  return shared[name];
+};
+
+// A promise of a classic script's loading (a page's trace, its program).
+export function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = src;
+    script.onload = () => resolve();
+    script.onerror = () => reject(new Error(src + " could not be loaded"));
+    document.body.append(script);
+  });
+}
+
+const loading = {};
+
+// A promise of a part's exports, the part loaded once.
+export function loadPart(name) {
+  if (!loading[name]) {
+    loading[name] = loadScript("gallery-" + name + ".js").then(() => window.suiteParts[name]);
+    loading[name].catch(() => { delete loading[name]; });
+  }
+  return loading[name];
+}
