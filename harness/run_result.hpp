@@ -31,6 +31,9 @@ struct RunResult {
     // The limit of a sandbox that stopped it, in words ("wrote more than
     // 16 MB to a file"), or empty (sandbox.hpp).
     std::string limit_met;
+    // What a build that traps on undefined behaviour said of the trap that
+    // stopped it (the page's builds), or empty.
+    std::string undefined_behaviour;
 
     [[nodiscard]] bool exited() const
     {

@@ -35,6 +35,16 @@ inline std::vector<std::string> student_flags(bool c)
             "-fno-finite-loops"};
 }
 
+// Added to the page's builds of a version, which have no sanitizers'
+// runtime: undefined behaviour that Clang checks without one (a signed
+// overflow, a shift or a division out of range, an index past an array of
+// known size, a call that should not return) stops the program at once, a
+// trap, as the sanitizers' build stops it natively.
+inline std::vector<std::string> trap_flags()
+{
+    return {"-fsanitize=undefined", "-fsanitize-trap=undefined"};
+}
+
 // Added for the second build of a version that passed, which finds
 // undefined behaviour that printed the right text by chance.
 inline std::vector<std::string> sanitizer_flags()

@@ -115,6 +115,10 @@ Ending kind_of_end(const Case& c, const RunResult& run)
     if (run.output_cut)
         return {Kind::too_much_output,
                 "too much output (more than the cap): a loop that does not end?"};
+    if (!run.undefined_behaviour.empty()) {
+        return {Kind::undefined_behaviour, std::string(words_of(Kind::undefined_behaviour).words) +
+                                               ": " + without_controls(run.undefined_behaviour)};
+    }
     if (std::string report = sanitizer_report(run.err); !report.empty())
         return {Kind::undefined_behaviour, std::string(words_of(Kind::undefined_behaviour).words) +
                                                ": " + without_controls(report)};

@@ -40,6 +40,7 @@
 #include "submission.hpp"
 #include "suite.hpp"
 #include "verdict.hpp"
+#include "visible_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -178,21 +179,35 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
 void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
                       const Submission& submission, const RunOptions& every_run)
 {
-    std::vector<std::size_t> shown = failures_shown(outcomes, options.verbose);
-    if (shown.empty() || !sanitized_build_made(submission))
+    std::vector<std::size_t> failing_at;
+    for (std::size_t i = 0; i < outcomes.size(); i++) {
+        if (!outcomes[i].verdict.passed)
+            failing_at.push_back(i);
+    }
+    if (failing_at.empty() || !sanitized_build_made(submission))
         return;
     std::vector<const Case*> failing;
-    failing.reserve(shown.size());
-    for (std::size_t i : shown)
+    failing.reserve(failing_at.size());
+    for (std::size_t i : failing_at)
         failing.push_back(outcomes[i].c);
     Options again = options;
     again.timeout = std::min(options.timeout, 1.0);
     std::vector<Outcome> sanitized = run_cases(failing, {submission.sanitized_program.string()},
                                                every_run, again, AtOnce::all, true);
     hold_if_stopped();
-    for (std::size_t k = 0; k < shown.size(); k++) {
-        Outcome& o = outcomes[shown[k]];
+    for (std::size_t k = 0; k < failing_at.size(); k++) {
+        Outcome& o = outcomes[failing_at[k]];
         o.verdict.details += sanitizers_found(o.run, sanitized[k].run, options.file);
+        // Undefined behaviour that the sanitizers name in the case is what
+        // went wrong, whatever the plain run then did (looped, printed
+        // other text): the page, whose builds trap on it, says the same.
+        std::string report = sanitizer_report(sanitized[k].run.err);
+        if (report.find("runtime error:") != std::string::npos &&
+            o.verdict.kind != Kind::undefined_behaviour) {
+            o.verdict.kind = Kind::undefined_behaviour;
+            o.verdict.summary = std::string(words_of(Kind::undefined_behaviour).words) + ": " +
+                                without_controls(report);
+        }
     }
 }
 

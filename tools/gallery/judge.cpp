@@ -4,18 +4,22 @@
 // version, runs it on the quick cases itself, and hands the runs here.
 //
 //   check_settings(program)  how the page compiles and runs a version of the
-//                         program, as check does, as JSON: {flags,
-//                         terminal_input, output_cap, cases: [{name, checks,
-//                         input, timeout_ms}]}, the compiler's flags for a
-//                         C++ source, the source linked in beside it, the
+//                         program, as check does, as JSON: {flags, c_flags,
+//                         trap_flags, terminal_input, output_cap, cases:
+//                         [{name, checks, input, timeout_ms}]}, the
+//                         compiler's flags for a C++ and for a C source, the
+//                         flags that trap on undefined behaviour, the
+//                         source linked in beside it, the
 //                         most a run may write, and the quick cases of the
 //                         table with check's own time limit
 //   judge_runs(request)   the report and results.json of the runs, and
 //                         which failures are alike an earlier one
 //                         ({alike: {NAME: FIRST}}); the request is JSON:
 //                         {program, verbose, runs: [{stdout, stderr,
-//                         status, signal, timed_out, output_cut,
-//                         seconds}]}, one run a quick case, in their order
+//                         status, signal, timed_out, output_cut, seconds,
+//                         undefined_behaviour}]}, one run a quick case, in
+//                         their order (undefined_behaviour: what a trap on
+//                         it says, or none)
 //   compile_failed(request)  the report's lines and results.json of a version
 //                         that did not compile; the request is JSON:
 //                         {file, messages}
@@ -78,6 +82,8 @@ extern "C" const char* check_settings(const char* program)
                          {"timeout_ms", static_cast<long long>(case_limits.seconds * 1000)}});
     }
     return handed_back({{"flags", student_flags(false)},
+                        {"c_flags", student_flags(true)},
+                        {"trap_flags", trap_flags()},
                         {"terminal_input", terminal_input},
                         {"output_cap", case_limits.output_bytes},
                         {"cases", cases}});
@@ -104,6 +110,7 @@ extern "C" const char* judge_runs(const char* request_text)
         run.input_ended = true;
         run.seconds = given.value("seconds", 0.0);
         run.timeout = std::chrono::milliseconds(given.value("timeout_ms", 0));
+        run.undefined_behaviour = given.value("undefined_behaviour", "");
         outcomes.push_back({cases[i], run, judge(*cases[i], run)});
     }
     // The slow cases are check's at home: the page does not say how to run them.

@@ -1,6 +1,7 @@
 #include "pages.hpp"
 
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
 #include "files.hpp"
@@ -9,6 +10,8 @@
 #include "runs.hpp"
 #include "source_view.hpp"
 #include "templates.hpp"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,6 +58,7 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
     std::string html;
     const Fields program = {
         {{"name", table.program},
+         {"file", fs::path(table.source).filename().string()},
          {"prompt", prompt},
          {"output_cap", std::to_string(case_limits.output_bytes)},
          {"time_limit_ms", std::to_string(page_run_time_limit.count())},
@@ -91,6 +95,7 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
                       {"lesson", lesson.line},
                       {"source", source_view(program, source, pygmentize)},
                       {"raw_source", source},
+                      {"language", fs::path(table.source).extension() == ".c" ? "c" : "c++"},
                       {"panels", panels(table, prompt, reads, place)},
                       {"runs", runs_html(table, prompt, reads)},
                       {"previous", place.previous},

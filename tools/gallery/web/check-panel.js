@@ -7,10 +7,11 @@
 // version is compiled and run (the flags, the time limits, the output cap)
 // is check's too, given by the judge.
 //
-// For tests and teachers: suite.check(source) gives a promise of the
-// results in the shape of check --json (exercism's results.json, version 2).
+// For tests and teachers: suite.check(source, language) gives a promise of
+// the results in the shape of check --json (exercism's results.json,
+// version 2); language is "c" or "c++", the editor's choice unless given.
 import {fromBytes} from "./bytes.js";
-import {compileSource, prepareCompiler} from "./compiler.js";
+import {compileSource, fileFor, prepareCompiler} from "./compiler.js";
 import {ask} from "./judgement.js";
 import {showSteps} from "./progress.js";
 import {compilerMessages, showReport} from "./report.js";
@@ -25,6 +26,18 @@ function signalOf(trap) {
   if (/unreachable/.test(trap)) return 6;                 // abort()
   if (DIVISION.test(trap)) return 8;
   return 11;                                               // memory, or the stack
+}
+
+// How a trap ended a run: a check for undefined behaviour that the build
+// traps on is an unreachable of the program's own code; abort()'s (a
+// failed assert) is the C library's.
+function endOf(trap, trappedIn) {
+  if (/unreachable/.test(trap) && trappedIn && !/^(abort|__assert_fail)$/.test(trappedIn)) {
+    return {status: 1, undefined_behaviour: "a check stopped the program in " + trappedIn +
+            " (a signed overflow, a shift or a division out of range, an index past an " +
+            "array's end, or a function that ends without its return)"};
+  }
+  return {signal: signalOf(trap)};
 }
 
 // One run of a case, in a Worker of its own, ended at the time limit.
@@ -45,7 +58,7 @@ function runCase(module, c, outputCap) {
     const limit = setTimeout(() => end({timed_out: true}), c.timeout_ms);
     worker.onmessage = (e) => {
       if (e.data.end) {
-        end(e.data.trap ? {signal: signalOf(e.data.trap)} : {status: e.data.status});
+        end(e.data.trap ? endOf(e.data.trap, e.data.trapped_in) : {status: e.data.status});
         return;
       }
       written += e.data.chunk.length;
@@ -72,7 +85,8 @@ export function installCheckPanel(suite, editor, stepThrough) {
     return;
   }
   const program = panel.dataset.program;
-  const file = panel.dataset.file;
+  // The version's file: its name says its language (editor.language()).
+  const fileNow = () => fileFor(program, editor.language());
   const progress = panel.querySelector("progress");
   const state = panel.querySelector(".state");
   const view = panel.querySelector(".report-view");
@@ -80,11 +94,11 @@ export function installCheckPanel(suite, editor, stepThrough) {
   const tools = panel.querySelector(".report-tools");
 
   // The compiler is loaded when first asked for, and kept (compiler.js).
-  const compile = (source, settings) => compileSource(file, source, settings, {
+  const compile = (file, source, settings) => compileSource(file, source, settings, {
     progress: showSteps(state, progress),
   }).finally(() => { progress.hidden = true; });
 
-  async function check(source) {
+  async function check(source, language) {
     // The compiler's fetch starts at once, beside the judge's.
     const told = showSteps(state, progress);
     const prepared = prepareCompiler(told);
@@ -92,7 +106,8 @@ export function installCheckPanel(suite, editor, stepThrough) {
     const cases = settings.cases;
     const checks = Object.fromEntries(cases.map((c) => [c.name, c.checks]));
     await prepared;
-    const compiled = await compile(source, settings);
+    const file = language ? fileFor(program, language) : fileNow();
+    const compiled = await compile(file, source, settings);
     const head = "compiling " + file + "\n" + compiled.messages;
     const messages = compilerMessages(compiled.messages, file);
     if (!compiled.wasm) {
@@ -116,7 +131,8 @@ export function installCheckPanel(suite, editor, stepThrough) {
             messages, checks};
   }
 
-  suite.check = (source) => check(source).then((checked) => checked.results);
+  // suite.check(source, language): language "c" or "c++", the editor's unless given.
+  suite.check = (source, language) => check(source, language).then((checked) => checked.results);
 
   // A run of a case as the page shows runs: what was expected, and what
   // the version printed (how it ended is in check's account above it).

@@ -187,8 +187,8 @@ onmessage = async (e) => {
     await command(e.data);
     return;
   }
-  const {file, source, flags, extra, waits, sizes} = e.data;
-  const extraFile = "check-terminal-input.cpp";
+  const {file, source, flags, c, extra, waits, sizes} = e.data;
+  const extraFile = c ? "check-terminal-input.c" : "check-terminal-input.cpp";
   const decoder = new TextDecoder();
   let messages = "";
   const collect = (bytes) => {
@@ -198,7 +198,7 @@ onmessage = async (e) => {
     const {runClang} = await loadCompiler(sizes);
     say({step: "compiling"});
     const files = await runClang(
-      ["clang++", ...flags, ...WASI_FLAGS, file, extraFile, "-o", "program.wasm"],
+      [c ? "clang" : "clang++", ...flags, ...WASI_FLAGS, file, extraFile, "-o", "program.wasm"],
       {[file]: source, [extraFile]: extra}, {stdout: collect, stderr: collect});
     const wasm = files["program.wasm"];
     postMessage({messages, wasm: waits ? await readsThatWait(wasm, sizes) : wasm});

@@ -78,7 +78,15 @@ export function prepareCompiler(progress) {
   });
 }
 
+// The file's name says its language, as check takes it from the extension:
+// a .c file is compiled as C with check's flags for C, any other as C++;
+// both with the flags that trap on undefined behaviour.
 export function compileSource(file, source, settings, {waits = false, progress = () => {}} = {}) {
-  return ask({file, source, flags: settings.flags, extra: settings.terminal_input, waits},
-             progress);
+  const c = file.endsWith(".c");
+  const flags = [...(c ? settings.c_flags : settings.flags), ...(settings.trap_flags || [])];
+  return ask({file, source, flags, c, extra: settings.terminal_input, waits}, progress);
 }
+
+// The name a version is compiled under: the program's, with the
+// extension of the language chosen for it.
+export const fileFor = (program, language) => program + (language === "c" ? ".c" : ".cpp");

@@ -15,6 +15,10 @@
 //   markMessages(list)         the compiler's errors and warnings, each
 //                              {line, column, severity, message}
 //   goTo(line, column)         the cursor there, in view
+//   language() / setLanguage(l)  "c" or "c++": how Check, Run and Step
+//                              compile the text; the program's own unless
+//                              the student chose another (the choice beside
+//                              the editor), kept with the text
 //   useLanguage(extension)     C++'s highlighting and indentation, once
 //                              its part of the page scripts has come
 //                              (gallery-cpp.js): the editor works before
@@ -186,6 +190,27 @@ export function installEditor(suite) {
       view.focus();
     },
   };
+  // The language of the text: the program's own (the page says which),
+  // or the one chosen for it, kept with it.
+  const ownLanguage = (tools && tools.dataset.language) || "c++";
+  const languageKey = "suite-language:" + suite.program;
+  const choice = tools && tools.querySelector("select.language");
+  let chosen = stored(languageKey) ?? ownLanguage;
+  editor.language = () => chosen;
+  editor.setLanguage = (wanted) => {
+    chosen = wanted === "c" ? "c" : "c++";
+    if (choice) choice.value = chosen;
+    store(languageKey, chosen, ownLanguage);
+  };
+  const restoreText = editor.restore;
+  editor.restore = () => {
+    restoreText();
+    editor.setLanguage(ownLanguage);
+  };
+  if (choice) {
+    choice.value = chosen;
+    choice.addEventListener("change", () => editor.setLanguage(choice.value));
+  }
   if (tools) {
     tools.hidden = false;
     tools.querySelector("button.restore").addEventListener("click", () => editor.restore());
@@ -194,6 +219,11 @@ export function installEditor(suite) {
   const linked = /^#L-(\d+)$/.exec(location.hash);
   if (linked) editor.goTo(Number(linked[1]));
 
+  Object.defineProperty(suite, "language", {
+    get: () => editor.language(),
+    set: (wanted) => editor.setLanguage(String(wanted)),
+    enumerable: true,
+  });
   Object.defineProperty(suite, "source", {
     get: () => editor.text(),
     set: (text) => editor.setText(String(text)),

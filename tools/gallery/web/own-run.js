@@ -39,7 +39,15 @@ export function startOwnRun(compiled, outputCap, handlers) {
   const onmessage = (e) => {
     if (over) return;
     if (e.data.end) {
-      if (e.data.trap) out[2].push(new TextEncoder().encode(e.data.trap + "\n"));
+      if (e.data.trap) {
+        const where = e.data.trapped_in;
+        const undefinedBehaviour = /unreachable/.test(e.data.trap) && where &&
+          !/^(abort|__assert_fail)$/.test(where);
+        const said = undefinedBehaviour
+          ? "undefined behaviour: a check stopped the program in " + where
+          : e.data.trap;
+        out[2].push(new TextEncoder().encode(said + "\n"));
+      }
       settle({stdout: joined(out[1]), stderr: joined(out[2]),
               status: e.data.trap ? 1 : e.data.status});
     } else if (e.data.waiting) {

@@ -13,7 +13,7 @@
 // prompt and gives a session (session.js); suite.start({source}) runs
 // that source instead of the suite's program (served only).
 import {fromBytes, toBytes} from "./bytes.js";
-import {compileSource} from "./compiler.js";
+import {compileSource, fileFor} from "./compiler.js";
 import {ask} from "./judgement.js";
 import {startOwnRun} from "./own-run.js";
 import {startRun} from "./program-worker.js";
@@ -28,7 +28,6 @@ export function installRunPanel(suite, editor) {
   const program = panel.dataset.program;
   const outputCap = Number(panel.dataset.outputCap);
   const timeLimit = Number(panel.dataset.timeLimitMs);
-  const file = program + ".cpp";
   // Why a version of the student's cannot be run here, if it cannot.
   const ownUnavailable = panel.dataset.runsOwn !== "true" ? "suite"
     : location.protocol === "file:" ? "served" : "";
@@ -39,7 +38,8 @@ export function installRunPanel(suite, editor) {
   // when it does not compile. The last one is kept for the next run.
   let last = {source: null, compiled: null};
   function compileOwn(source, progress) {
-    if (last.source !== source) {
+    const file = fileFor(program, editor ? editor.language() : "c++");
+    if (last.source !== source || last.file !== file) {
       const compiled = ask("check_settings", program)
         .then((settings) => compileSource(file, source, settings, {waits: true, progress}))
         .then(({messages, wasm}) => {
@@ -47,7 +47,7 @@ export function installRunPanel(suite, editor) {
                                          {messages});
           return WebAssembly.compile(wasm).then((module) => ({module, messages}));
         });
-      last = {source, compiled};
+      last = {source, file, compiled};
     }
     return last.compiled;
   }

@@ -20,8 +20,10 @@
 // Either way, with trace, descriptor 3 is open for writing too (the
 // recorder's steps, recorder.js), apart from the program's standard
 // output and error.
-// Messages out: {fd, chunk} for each write, then {end: true, status, trap}:
-// the exit status, or what stopped the program (a trap of WebAssembly).
+// Messages out: {fd, chunk} for each write, then {end: true, status, trap,
+// trapped_in}: the exit status, or what stopped the program (a trap of
+// WebAssembly) and the function of the program's that trapped, by its
+// name in the module (its name section), when the trap's stack says it.
 "use strict";
 
 const SUCCESS = 0;
@@ -143,9 +145,15 @@ function start({module, input: given, waits, outputCap, trace}) {
   // Any other call of WASI: not available to a console program here.
   const wasi = new Proxy(calls, {get: (known, name) => known[name] || (() => NOSYS)});
 
-  const finish = (status, trap) => {
-    postMessage({end: true, status, trap});
+  const finish = (status, trap, trappedIn = "") => {
+    postMessage({end: true, status, trap, trapped_in: trappedIn});
     run = () => {};
+  };
+  // "    at main (wasm://wasm/1a2b:wasm-function[7]:0x3f1)": the frame
+  // nearest the trap that is the module's own.
+  const trappedIn = (error) => {
+    const frame = /\n\s*at ([^ (]+) \(wasm:/.exec(String(error && error.stack));
+    return frame ? frame[1].replace(/^\$/, "") : "";
   };
   // Runs the program from its start, or on from the read that waited;
   // whether it waits for input now.
@@ -154,7 +162,7 @@ function start({module, input: given, waits, outputCap, trace}) {
       exports._start();
     } catch (error) {
       if (error instanceof Exit) finish(error.code, "");
-      else finish(0, String(error && error.message ? error.message : error));
+      else finish(0, String(error && error.message ? error.message : error), trappedIn(error));
       return false;
     }
     if (waits && exports.asyncify_get_state() === UNWINDING) {
