@@ -182,15 +182,18 @@ int main()
 
 
 def kind(test):
-    return (test.get("message") or "").split("\n")[0]
+    """The kind of a test's outcome, as results.json names it; the summary
+    of undefined behaviour says the sanitizers' words natively and the
+    trap's in the page."""
+    return test.get("kind")
 
 
 def native_check(check, program, path):
-    """check's own results and report, without its second run (the
-    sanitizers are not in the page)."""
+    """check's own results and report: the sanitizers' rerun names the
+    undefined behaviour that the page's builds trap on."""
     with tempfile.TemporaryDirectory() as folder:
         results = os.path.join(folder, "results.json")
-        run = subprocess.run([check, "--no-sanitize", "--json", results, program, path],
+        run = subprocess.run([check, "--json", results, program, path],
                              capture_output=True, text=True, check=False)
         tests = {}
         if os.path.exists(results):
@@ -251,7 +254,8 @@ def check_button(browser, origin, check, fixtures_dir):
             ("array_sort", "crashes_after_output_array_sort.cpp", None, False),
             ("greeting", "unused_variable_greeting.cpp", None, False),
             ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ", True),
-            ("greeting", "declared_twice_greeting.cpp", "greeting.cpp:8:17: error: ", True)]:
+            ("greeting", "declared_twice_greeting.cpp", "greeting.cpp:8:17: error: ", True),
+            ("greeting", "warning_and_error_greeting.cpp", "greeting.cpp:9:5: error: ", True)]:
         path = os.path.join(fixtures_dir, name)
         browser.open(f"{origin}/{program}.html")
         with open(path, encoding="utf-8") as f:
@@ -273,12 +277,19 @@ def check_button(browser, origin, check, fixtures_dir):
         if must_hold is not None:
             if must_hold not in report:
                 failures.append(f"{name}: the page's report lacks {must_hold!r}: {report!r}")
-            # The error's line is marked (a note's is not).
-            if shown["marked"] != [[must_hold.split(":")[1], "error"]] or shown["rows"]:
+            # The error's line is marked, and a warning's (a note's is not).
+            warned = [[str(line), "warning"] for line, _, severity in places
+                      if severity == "warning"]
+            if sorted(shown["marked"]) != sorted([[must_hold.split(":")[1], "error"]] + warned) \
+                    or shown["rows"]:
                 failures.append(f"{name}: the editor marks {shown['marked']}, the report has "
                                 f"rows {shown['rows']}")
             errors = sum(severity == "error" for _, _, severity in places)
-            if shown["summary"] != f"does not compile: {errors} error" + "s" * (errors != 1):
+            warnings = sum(severity == "warning" for _, _, severity in places)
+            said = f"does not compile: {errors} error" + "s" * (errors != 1)
+            if warnings:
+                said += f", {warnings} warning" + "s" * (warnings != 1)
+            if shown["summary"] != said:
                 failures.append(f"{name}: the summary says {shown['summary']!r}; the "
                                 f"compiler's errors: {errors}")
             continue
@@ -361,10 +372,11 @@ def check_own_runs(browser, origin, tables, folder, fixtures_dir):
     browser.open(f"{origin}/common_measure.html")
     run = browser.execute_async(OWN_AT_THE_PROMPT, crashes, ["-9 0\n"])
     if not isinstance(run, dict) or run["reads"][:1] != [prompt] or \
-            not run["stdout"].startswith(prompt) or "by zero" not in run["stderr"] or \
+            not run["stdout"].startswith(prompt) or \
+            "undefined behaviour: a check stopped the program in main" not in run["stderr"] or \
             run["status"] != 1:
         failures.append(f"a version that divides by zero at the prompt gave {run!r}: its prompt, "
-                        "then the trap's message on standard error and status 1 expected")
+                        "then the trap on undefined behaviour named on standard error and status 1 expected")
 
     # A version that loops after its read: still running a second later,
     # and stop() ends it.

@@ -146,6 +146,8 @@ async function readsThatWait(wasm, sizes) {
   const module = tools.readBinary(wasm);
   try {
     tools.setOptimizeLevel(2);
+    // The functions' names are kept: a trap says in which one it stopped.
+    tools.setDebugInfo(true);
     tools.setPassArgument("asyncify-imports", "wasi_snapshot_preview1.fd_read");
     module.runPasses(["asyncify"]);
     return module.emitBinary();

@@ -106,7 +106,9 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
   summary.setAttribute("role", "status");
   if (results.status === "error") {
     const errors = messages.filter((m) => m.severity === "error").length;
-    summary.textContent = "does not compile: " + counted(errors, "error");
+    const warnings = messages.filter((m) => m.severity === "warning").length;
+    summary.textContent = "does not compile: " + counted(errors, "error") +
+      (warnings > 0 ? ", " + counted(warnings, "warning") : "");
     summary.classList.add("error");
   } else {
     const count = (status) => tests.filter((t) => t.status === status).length;

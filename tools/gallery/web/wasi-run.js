@@ -149,11 +149,13 @@ function start({module, input: given, waits, outputCap, trace}) {
     postMessage({end: true, status, trap, trapped_in: trappedIn});
     run = () => {};
   };
-  // "    at main (wasm://wasm/1a2b:wasm-function[7]:0x3f1)": the frame
-  // nearest the trap that is the module's own.
+  // "    at program.wasm.abort (wasm://wasm/program.wasm-1a2b:wasm-function[14]:0x894)":
+  // the function nearest the trap, by its name without the module's
+  // (main is __original_main in a WASI module).
   const trappedIn = (error) => {
     const frame = /\n\s*at ([^ (]+) \(wasm:/.exec(String(error && error.stack));
-    return frame ? frame[1].replace(/^\$/, "") : "";
+    const name = frame ? frame[1].slice(frame[1].lastIndexOf(".") + 1).replace(/^\$/, "") : "";
+    return name === "__original_main" ? "main" : name;
   };
   // Runs the program from its start, or on from the read that waited;
   // whether it waits for input now.
