@@ -138,7 +138,9 @@ def layout_wrong(layout, table, place, phone):
     if [layout["previous"], layout["next"]] != expected:
         wrong.append(f"previous and next are {layout['previous']}, {layout['next']}; "
                      f"expected {expected}")
-    if layout["topic"] != "index.html#" + os.path.basename(os.path.dirname(table["source"])):
+    # A source is TOPIC/NAME/NAME.cpp: its topic is the folder above its own.
+    topic = os.path.basename(os.path.dirname(os.path.dirname(table["source"])))
+    if layout["topic"] != "index.html#" + topic:
         wrong.append(f"the breadcrumb's topic links to {layout['topic']}")
     if layout["legend"] != reads_input(table):
         wrong.append("the legend of typed input is " + ("there" if layout["legend"] else "missing"))
