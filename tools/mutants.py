@@ -518,4 +518,23 @@ MUTANTS = [
     ("trace_value_before_its_declaration", "tools/gallery/trace.py",
      "symbol.is_argument or symbol.line < line or", "symbol.is_argument or symbol.line <= line or",
      "quick", False),
+    # The set-up and the server of the README's two commands, and the
+    # writer's inputs.
+    ("writer_checks_the_folder_not_its_file", "tools/gallery/writer.cpp",
+     'std::string file = *input.inside ? input.path + "/" + input.inside : input.path;',
+     "std::string file = input.path;", "quick", False),
+    ("every_package_taken_as_installed", "tools/install-missing",
+     '[ "$status" = installed ] && installed[$package]=1', "installed[$package]=1", "quick", False),
+    ("npm_ci_every_time", "tools/install-missing",
+     'if [ "$(cat "$stamp" 2>/dev/null)" != "$lock" ]; then', "if true; then", "quick", False),
+    ("sudo_for_root_too", "tools/install-missing", 'if [ "$(id -u)" = 0 ]; then',
+     'if [ "$(id -u)" = root ]; then', "quick", False),
+    ("served_on_every_address", "tools/serve.py",
+     'http.server.ThreadingHTTPServer(("127.0.0.1", given.port), handler)',
+     'http.server.ThreadingHTTPServer(("", given.port), handler)', "quick", False),
+    ("wasm_served_as_bytes", "tools/serve.py", '".wasm": "application/wasm",',
+     '".wasm": "application/octet-stream",', "quick", False),
+    ("gzip_without_asking", "tools/serve.py",
+     'or "gzip" not in [part.split(";")[0].strip() for part in accepted.split(",")]):', "):",
+     "quick", False),
 ]
