@@ -247,8 +247,19 @@ MUTANTS = [
      "<h1>{{{name}}}:", "quick", False),
     # A name like a formula left for a spreadsheet to evaluate:
     # Options/GradeReport.WritesWhatItWasAskedFor/names_like_formulas_neutralised_in_the_csv.
+    # A case kept from the processor by the others called a time-out
+    # without a run alone:
+    # Rows/SlowCheckLoaded.RunsACaseAgainAloneBeforeATimeOut/slow_beside_the_others_passes_alone.
+    ("starved_case_called_a_time_out", "tools/check/runs.cpp",
+     "if (!kept_from_the_processor(o.run))", "if (!kept_from_the_processor(o.run) || true)", "dev",
+     False),
+    # An endless loop run again on every case:
+    # .../endless_loop_run_again_once (its report's line).
+    ("endless_loop_run_again_every_case", "tools/check/runs.cpp",
+     "too_slow_alone = again.timed_out && again.computing_when_stopped;",
+     "too_slow_alone = false;", "dev", False),
     ("csv_formula_left_to_the_spreadsheet", "tools/grade/reports.cpp",
-     "const bool formula = !text.empty() &&", "const bool formula = false &&", "quick", False),
+     "!text.empty() && std::string_view(", "false && std::string_view(", "quick", False),
     # The process layer and the sandbox: a run's end in words, what a run
     # left, a limit named (without bubblewrap too), the report's line, the
     # work spread over cores.
