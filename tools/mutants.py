@@ -336,6 +336,13 @@ MUTANTS = [
      "options.clear_environment = false;\n        command = as_nobody_when_root();", "quick", False),
     # HOME not its own folder: has_a_home_of_its_own.
     ("home_not_its_folder", "harness/sandbox.cpp", '"HOME=" + home', '"HOME=/home"', "quick", False),
+    # Without bubblewrap, as root, the copy run as nobody made by the C++
+    # library, whose descriptor is not closed on exec: a command another
+    # thread starts meanwhile keeps it open for writing, and the run fails
+    # with "Text file busy". SandboxRuns.ManyAtOnceEachStarts.without_bubblewrap
+    # catches it often, not every time: the race is the machine's.
+    ("sandbox_copy_left_open_on_exec", "harness/sandbox.cpp", "copy_for_running(argv[0], copy);",
+     "fs::copy_file(argv[0], copy);", "quick", False),
     # Threads not counted: starts_threads_past_the_limit.
     ("threads_not_counted", "harness/process.cpp",
      "if (tally.threads > options.most_processes + tally.processes) {", "if (false) {", "quick", False),
