@@ -496,6 +496,26 @@ void serve_streams(Child& child, std::string_view& input, milliseconds wait, Run
     }
 }
 
+// Counts the processes and threads the child holds now, in its tree or its
+// group, into the run; whether they are more than the most allowed.
+bool holds_too_many(const Child& child, const RunOptions& options, bool by_tree, RunResult& run)
+{
+    Tally tally = by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
+    run.group_processes = tally.processes;
+    run.group_threads = tally.threads;
+    if (tally.processes > options.most_processes) {
+        run.too_many_processes = true;
+        return true;
+    }
+    // The processes that run the program (a sandbox's) hold a thread
+    // each; the program's threads are the rest.
+    if (tally.threads > options.most_processes + tally.processes) {
+        run.too_many_threads = true;
+        return true;
+    }
+    return false;
+}
+
 // Gives the child its input and collects its output until it ends (true),
 // or the time limit passes or the output goes over the cap (false).
 bool exchange(Child& child, std::string_view input, const RunOptions& options,
@@ -526,19 +546,8 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (now >= deadline)
             return false;
         if (now >= count_at) {
-            Tally tally = by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
-            run.group_processes = tally.processes;
-            run.group_threads = tally.threads;
-            if (tally.processes > options.most_processes) {
-                run.too_many_processes = true;
+            if (holds_too_many(child, options, by_tree, run))
                 return false;
-            }
-            // The processes that run the program (a sandbox's) hold a
-            // thread each; the program's threads are the rest.
-            if (tally.threads > options.most_processes + tally.processes) {
-                run.too_many_threads = true;
-                return false;
-            }
             count_at = now + count_every;
             if (!by_tree)
                 count_every = std::min(2 * count_every, milliseconds(1000));

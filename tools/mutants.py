@@ -226,7 +226,7 @@ MUTANTS = [
      "if (run.signal == SIGSYS && !isolation().network_filter.empty())",
      "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
     ("copy_run_by_its_path_through_closed_folders", "harness/sandbox.cpp",
-     'program[0] = "./" + name;', "program[0] = copy;", "quick", False),
+     'return "./" + name;', "return copy;", "quick", False),
     ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
      "options.end_whole_group = false;", "quick", False),
     ("fork_bomb_left_to_its_time_limit", "harness/sandbox.cpp",
@@ -341,8 +341,8 @@ MUTANTS = [
     # thread starts meanwhile keeps it open for writing, and the run fails
     # with "Text file busy". SandboxRuns.ManyAtOnceEachStarts.without_bubblewrap
     # catches it often, not every time: the race is the machine's.
-    ("sandbox_copy_left_open_on_exec", "harness/sandbox.cpp", "copy_for_running(argv[0], copy);",
-     "fs::copy_file(argv[0], copy);", "quick", False),
+    ("sandbox_copy_left_open_on_exec", "harness/sandbox.cpp", "copy_for_running(executable, copy);",
+     "fs::copy_file(executable, copy);", "quick", False),
     # Threads not counted: starts_threads_past_the_limit.
     ("threads_not_counted", "harness/process.cpp",
      "if (tally.threads > options.most_processes + tally.processes) {", "if (false) {", "quick", False),
