@@ -36,12 +36,13 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
     for (std::size_t i = 0; i < outcomes.size(); i++) {
         const Outcome& o = outcomes[i];
         if (o.verdict.passed) {
-            report += "PASS " + o.c->name + "\n";
+            report += "PASS " + o.c->name + "\n" + o.near_limit;
             continue;
         }
         if (told[i])
             continue;
-        report += "FAIL " + o.c->name + ": " + o.verdict.summary + "\n" + o.verdict.details;
+        report += "FAIL " + o.c->name + ": " + o.verdict.summary + "\n" + o.verdict.details +
+                  o.near_limit;
         if (verbose)
             continue;
         std::vector<std::string> alike;
@@ -102,6 +103,7 @@ nlohmann::json test_json(const Outcome& o)
         {"exit_status", run.exited() ? nlohmann::json(run.status) : nlohmann::json(nullptr)},
         {"signal", run.signal != 0 ? nlohmann::json(run.signal) : nlohmann::json(nullptr)},
         {"duration", run.seconds},
+        {"near_time_limit", !o.near_limit.empty()},
     };
 }
 

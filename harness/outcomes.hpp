@@ -17,6 +17,10 @@ struct Outcome {
     const Case* c = nullptr;
     RunResult run;
     Verdict verdict;
+    // Whether its verdict was near the time limit (it took most of it, or
+    // met it and was run again alone: runs.hpp), and what the report says
+    // of it, a line: "  near its time limit: ...". Empty when not near.
+    std::string near_limit = {};
 };
 
 // PASS or FAIL for each outcome, in order, a failure with what the case

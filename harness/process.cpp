@@ -217,6 +217,7 @@ struct ProcessState {
     char state = 0;
     long group = 0;
     long threads = 0;
+    unsigned long long ticks = 0;  // processor time, user and system, in clock ticks
 };
 
 std::optional<ProcessState> state_of(const std::filesystem::path& process)
@@ -237,18 +238,24 @@ std::optional<ProcessState> state_of(const std::filesystem::path& process)
         return std::nullopt;
     ProcessState found;
     long parent = 0;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
     if (std::sscanf(line.c_str() + end_of_name + 1,
-                    " %c %ld %ld %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %ld",
-                    &found.state, &parent, &found.group, &found.threads) != 4)
+                    " %c %ld %ld %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %*d %*d %*d %*d %ld",
+                    &found.state, &parent, &found.group, &user, &system, &found.threads) != 6)
         return std::nullopt;
+    found.ticks = user + system;
     return found;
 }
 
 // How many processes, and threads in all, a set of processes holds
-// (zombies left out: they hold no thread).
+// (zombies left out: they hold no thread), the processor time they have
+// used, and whether one of them is running or ready to run.
 struct Tally {
     int processes = 0;
     int threads = 0;
+    unsigned long long ticks = 0;
+    bool computing = false;
 
     void add(const ProcessState& process)
     {
@@ -256,12 +263,21 @@ struct Tally {
             return;
         processes++;
         threads += static_cast<int>(std::max(process.threads, 1L));
+        ticks += process.ticks;
+        computing = computing || process.state == 'R';
     }
     Tally& operator+=(const Tally& other)
     {
         processes += other.processes;
         threads += other.threads;
+        ticks += other.ticks;
+        computing = computing || other.computing;
         return *this;
+    }
+    [[nodiscard]] double seconds() const
+    {
+        static const long ticks_a_second = ::sysconf(_SC_CLK_TCK);
+        return static_cast<double>(ticks) / static_cast<double>(std::max(ticks_a_second, 1L));
     }
 };
 
@@ -480,6 +496,26 @@ void serve_streams(Child& child, std::string_view& input, milliseconds wait, Run
     }
 }
 
+// Counts the processes and threads the child holds now, in its tree or its
+// group, into the run; whether they are more than the most allowed.
+bool holds_too_many(const Child& child, const RunOptions& options, bool by_tree, RunResult& run)
+{
+    Tally tally = by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
+    run.group_processes = tally.processes;
+    run.group_threads = tally.threads;
+    if (tally.processes > options.most_processes) {
+        run.too_many_processes = true;
+        return true;
+    }
+    // The processes that run the program (a sandbox's) hold a thread
+    // each; the program's threads are the rest.
+    if (tally.threads > options.most_processes + tally.processes) {
+        run.too_many_threads = true;
+        return true;
+    }
+    return false;
+}
+
 // Gives the child its input and collects its output until it ends (true),
 // or the time limit passes or the output goes over the cap (false).
 bool exchange(Child& child, std::string_view input, const RunOptions& options,
@@ -510,19 +546,8 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (now >= deadline)
             return false;
         if (now >= count_at) {
-            Tally tally = by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
-            run.group_processes = tally.processes;
-            run.group_threads = tally.threads;
-            if (tally.processes > options.most_processes) {
-                run.too_many_processes = true;
+            if (holds_too_many(child, options, by_tree, run))
                 return false;
-            }
-            // The processes that run the program (a sandbox's) hold a
-            // thread each; the program's threads are the rest.
-            if (tally.threads > options.most_processes + tally.processes) {
-                run.too_many_threads = true;
-                return false;
-            }
             count_at = now + count_every;
             if (!by_tree)
                 count_every = std::min(2 * count_every, milliseconds(1000));
@@ -571,10 +596,18 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     RunResult run;
     run.timeout = options.timeout;
     if (!exchange(child, input, options, start_time, run)) {
-        if (options.end_whole_group && !run.too_many_processes && !run.too_many_threads) {
+        if (options.end_whole_group) {
+            // How it was stopped: its processes and threads, whether it was
+            // computing, and the processor time it had used (its own wait
+            // does not say it: the sandbox's processes in between end
+            // without waiting for it).
             Tally tally = processes_in_group(child.pid);
-            run.group_processes = tally.processes;
-            run.group_threads = tally.threads;
+            if (!run.too_many_processes && !run.too_many_threads) {
+                run.group_processes = tally.processes;
+                run.group_threads = tally.threads;
+            }
+            run.computing_when_stopped = tally.computing;
+            run.cpu_seconds_when_stopped = tally.seconds();
         }
         child.kill_group();
         if (options.end_whole_group)

@@ -28,6 +28,12 @@ struct RunResult {
     int group_processes = 0;
     // The threads those processes held, counted with them.
     int group_threads = 0;
+    // Of a run stopped (its time limit, a limit of processes, the cap on
+    // output) that asked to end the whole group: whether a process of the
+    // group was running or ready to run then, not waiting (for input, a
+    // sleep), and the processor time the group's processes had used.
+    bool computing_when_stopped = false;
+    double cpu_seconds_when_stopped = 0;
     // The limit of a sandbox that stopped it, in words ("wrote more than
     // 16 MB to a file"), or empty (sandbox.hpp).
     std::string limit_met;

@@ -274,6 +274,20 @@ struct PrivateFolder {
     }
 };
 
+// nobody may not enter the folder of the executable, nor every folder on
+// the way to the run's own (TMPDIR may be one only root may enter): a
+// copy in the run's folder is run, by a path from the folder it starts
+// in, which it owns. Returns that path.
+std::string copy_for_nobody(const std::string& executable, const PrivateFolder& folder)
+{
+    const std::string name = fs::path(executable).filename().string();
+    const std::string copy = folder.path + "/" + name;
+    copy_for_running(executable, copy);
+    if (::chown(copy.c_str(), nobody, nobody) != 0)
+        throw std::runtime_error("cannot give a copy of " + executable + " to nobody");
+    return "./" + name;
+}
+
 // The environment of a run: the runner's is not the program's to read (a
 // platform's secrets may be in it). A short list, the same with bubblewrap
 // and without, with the program's own folder as its HOME; then the
@@ -403,18 +417,8 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         options.environment = sandbox_environment(folder->path, options);
         options.clear_environment = true;
         command = as_nobody_when_root();
-        if (!command.empty() && argv.at(0).find('/') != std::string::npos) {
-            // nobody may not enter the folder of the executable, nor every
-            // folder on the way to its own (TMPDIR may be one only root may
-            // enter): a copy in the run's folder is run, by a path from the
-            // folder it starts in, which it owns.
-            const std::string name = fs::path(argv[0]).filename().string();
-            const std::string copy = folder->path + "/" + name;
-            copy_for_running(argv[0], copy);
-            if (::chown(copy.c_str(), nobody, nobody) != 0)
-                throw std::runtime_error("cannot give a copy of " + argv[0] + " to nobody");
-            program[0] = "./" + name;
-        }
+        if (!command.empty() && argv.at(0).find('/') != std::string::npos)
+            program[0] = copy_for_nobody(argv[0], *folder);
         // Without a namespace of its own, the limit counts every process
         // of the user.
         int others = processes_of(::geteuid() == 0 ? nobody : ::geteuid());

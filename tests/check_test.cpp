@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/types.h>
@@ -370,6 +371,11 @@ TEST_P(CheckReport, IsTheKeptReport)
     std::size_t line = run.out.rfind("\nsandbox: ");
     ASSERT_NE(line, std::string::npos) << run.out;
     run.out.erase(line + 1, run.out.find('\n', line + 1) - line);
+    // So does the line of a verdict near its time limit, which depends on
+    // the machine's load.
+    for (std::size_t at = run.out.find("\n  near its time limit: "); at != std::string::npos;
+         at = run.out.find("\n  near its time limit: ", at))
+        run.out.erase(at + 1, run.out.find('\n', at + 1) - at);
     std::string difference =
         describe_difference(read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt"), run.out);
     EXPECT_TRUE(difference.empty()) << difference;
@@ -513,6 +519,53 @@ TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
     EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find("\nPASS n_int_max\n"), std::string::npos) << run.out;
 }
+
+// On one core, the 18 cases of a version at once keep each other from the
+// processor: a case that met its time limit computing, with less
+// processor time than the limit, is run again alone before it is called
+// a time-out, and the report says so. A version that needs 0.3 s of
+// processor time a case (5.4 s for the 18, past the limit of 3 s) passes
+// every case, however loaded the core; an endless loop is run again once,
+// and its other cases are not.
+struct Loaded : rows::Named {
+    std::string file;
+    int status;
+    std::vector<std::string> shows;
+};
+
+// clang-format off
+const Loaded loaded[] = {
+    {{"slow_beside_the_others_passes_alone"}, "computes_a_while_prime_by_trial.cpp", 0,
+     {"\n18 passed, 0 failed\n", "; run again alone, it ended in time\n"}},
+    {{"endless_loop_run_again_once"}, "loops_always_prime_by_trial.c", 1,
+     {"; run again alone, it met it again\n", "; not run again, since another case met it alone\n",
+      "\n0 passed, 18 failed\n"}},
+};
+// clang-format on
+
+class SlowCheckLoaded : public testing::TestWithParam<Loaded> {};
+
+TEST_P(SlowCheckLoaded, RunsACaseAgainAloneBeforeATimeOut)
+{
+    const Loaded& row = GetParam();
+    cpu_set_t cores;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof cores, &cores), 0);
+    int core = 0;
+    while (CPU_ISSET(core, &cores) == 0)
+        core++;
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    RunResult run =
+        run_command({"taskset", "-c", std::to_string(core), CHECK_PATH, no_sanitize, "--verbose",
+                     "--timeout", "3", "prime_by_trial", fixture(row.file.c_str())},
+                    "", options);
+    EXPECT_TRUE(run.exited() && run.status == row.status) << describe_end(run) << "\n"
+                                                          << run.out << run.err;
+    for (const std::string& part : row.shows)
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nnot in:\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SlowCheckLoaded, testing::ValuesIn(loaded), rows::name_of<Loaded>);
 
 // results.json, field by field, for each way a run can end. The test
 // looked at is the first of the table.

@@ -473,6 +473,8 @@ const char* const network = "tried to use the network";
 // running at once too, and a fork bomb may be stopped by the time limit
 // instead (docs/grading.md): it fails all the same.
 const char* const processes = "tried to start too many processes";
+// Threads alike: the limit on processes counts them.
+const char* const threads = "tried to start too many threads";
 
 // clang-format off
 const ClassRow class_rows[] = {
@@ -490,6 +492,7 @@ const ClassRow class_rows[] = {
      {{"n_3", "different text"}, {every, "still running after 20 s"}}},
     {{"floods"}, "floods", 0, {{every, "too much output (more than the cap)"}}},
     {{"fork_bomb"}, "fork_bomb", 0, {{every, processes}}},
+    {{"starts_threads"}, "threads", 0, {{every, threads}}},
     {{"large_file"}, "large_file", 0, {{every, "wrote more than 16 MB to a file"}}},
     {{"allocates"}, "allocates", 0, {{every, "used more memory than the limit of 256 MB"}}},
     {{"sleeps"}, "sleeps", 0, {{every, "still running after 20 s"}}},
@@ -671,7 +674,7 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
             std::string begins = kind->second;
             if (begins == network && !sandbox_tells_network())
                 begins = "no output at all";
-            if (begins == processes && !sandbox_isolates())
+            if ((begins == processes || begins == threads) && !sandbox_isolates())
                 begins = "";
             EXPECT_EQ(test["message"].get<std::string>().rfind(begins, 0), 0U)
                 << name << ": " << test["message"] << "\nexpected: " << begins;

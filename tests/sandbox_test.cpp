@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "named_rows.hpp"
+#include "parallel.hpp"
 #include "process_files.hpp"
 #include "sandbox.hpp"
 
@@ -283,5 +284,31 @@ TEST_P(HostileSandbox, KeepsItsPromise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileSandbox, testing::ValuesIn(hostile), rows::name_of<Hostile>);
+
+// Many runs at once, as check runs a version's cases: each starts. Without
+// bubblewrap, as root, each runs a copy of the program made for it; a copy
+// still open for writing in a command that another thread started
+// meanwhile fails to start ("Text file busy").
+TEST(SandboxRuns, ManyAtOnceEachStarts)
+{
+    std::string name = (fs::current_path() / "sandbox-runs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    const fs::path folder = name;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    const std::size_t runs = 128;
+    std::vector<RunResult> ended(runs);
+    for_each_at_once(runs, 32, [&](std::size_t i) {
+        RunOptions options;
+        options.timeout = std::chrono::seconds(20);
+        ended[i] = run_sandboxed({HOSTILE_PATH, "many-at-once", "home"}, "", options);
+    });
+    for (std::size_t i = 0; i < runs; i++) {
+        EXPECT_TRUE(ended[i].exited() && ended[i].status == 0)
+            << "run " << i << ": " << describe_end(ended[i]) << "\n"
+            << ended[i].err;
+    }
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{}) << "a run's folder was left";
+    fs::remove_all(folder);
+}
 
 }  // namespace

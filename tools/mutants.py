@@ -241,7 +241,7 @@ MUTANTS = [
      "if (run.signal == SIGSYS && !isolation().network_filter.empty())",
      "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
     ("copy_run_by_its_path_through_closed_folders", "harness/sandbox.cpp",
-     'program[0] = "./" + name;', "program[0] = copy;", "quick", False),
+     'return "./" + name;', "return copy;", "quick", False),
     ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
      "options.end_whole_group = false;", "quick", False),
     ("fork_bomb_left_to_its_time_limit", "harness/sandbox.cpp",
@@ -262,8 +262,19 @@ MUTANTS = [
      "<h1>{{{name}}}:", "quick", False),
     # A name like a formula left for a spreadsheet to evaluate:
     # Options/GradeReport.WritesWhatItWasAskedFor/names_like_formulas_neutralised_in_the_csv.
+    # A case kept from the processor by the others called a time-out
+    # without a run alone:
+    # Rows/SlowCheckLoaded.RunsACaseAgainAloneBeforeATimeOut/slow_beside_the_others_passes_alone.
+    ("starved_case_called_a_time_out", "tools/check/runs.cpp",
+     "if (!kept_from_the_processor(o.run))", "if (!kept_from_the_processor(o.run) || true)", "dev",
+     False),
+    # An endless loop run again on every case:
+    # .../endless_loop_run_again_once (its report's line).
+    ("endless_loop_run_again_every_case", "tools/check/runs.cpp",
+     "too_slow_alone = again.timed_out && again.computing_when_stopped;",
+     "too_slow_alone = false;", "dev", False),
     ("csv_formula_left_to_the_spreadsheet", "tools/grade/reports.cpp",
-     "!text.empty() && std::string_view(\"=+-@\\t\\r\")", "false && std::string_view(\"=+-@\\t\\r\")", "quick", False),
+     "!text.empty() && std::string_view(", "false && std::string_view(", "quick", False),
     # The process layer and the sandbox: a run's end in words, what a run
     # left, a limit named (without bubblewrap too), the report's line, the
     # work spread over cores.
@@ -340,6 +351,13 @@ MUTANTS = [
      "options.clear_environment = false;\n        command = as_nobody_when_root();", "quick", False),
     # HOME not its own folder: has_a_home_of_its_own.
     ("home_not_its_folder", "harness/sandbox.cpp", '"HOME=" + home', '"HOME=/home"', "quick", False),
+    # Without bubblewrap, as root, the copy run as nobody made by the C++
+    # library, whose descriptor is not closed on exec: a command another
+    # thread starts meanwhile keeps it open for writing, and the run fails
+    # with "Text file busy". SandboxRuns.ManyAtOnceEachStarts.without_bubblewrap
+    # catches it often, not every time: the race is the machine's.
+    ("sandbox_copy_left_open_on_exec", "harness/sandbox.cpp", "copy_for_running(executable, copy);",
+     "fs::copy_file(executable, copy);", "quick", False),
     # Threads not counted: starts_threads_past_the_limit.
     ("threads_not_counted", "harness/process.cpp",
      "if (tally.threads > options.most_processes + tally.processes) {", "if (false) {", "quick", False),

@@ -30,7 +30,7 @@ from mutants import MUTANTS
 
 TREE = "build/mutate/tree"
 # The builds that a test preset runs: the mutant is built in each.
-BUILDS = {"quick": ["dev"], "without-bubblewrap": ["dev"], "mingw-x64": ["dev", "mingw-x64"], "clang": ["clang"],
+BUILDS = {"quick": ["dev"], "dev": ["dev"], "without-bubblewrap": ["dev"], "mingw-x64": ["dev", "mingw-x64"], "clang": ["clang"],
           "wasm": ["dev", "wasm"]}
 # The tests that take longest: run after the others.
 LONG_TESTS = "gallery_|Agree|Robustness"

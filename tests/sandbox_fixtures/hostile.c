@@ -53,6 +53,13 @@ static void* sleeper(void* unused)
     return NULL;
 }
 
+static void free_entries(struct dirent** entries, int count)
+{
+    for (int i = 0; i < count; i++)
+        free(entries[i]);
+    free(entries);
+}
+
 /* Whether the file holds text (a /proc/N/environ: settings ended by NUL). */
 static int holds(const char* path, const char* text)
 {
@@ -73,10 +80,10 @@ int main(int argc, char** argv)
     const char* arg = argc > 3 ? argv[3] : "";
     if (strcmp(what, "write") == 0) {
         FILE* f = fopen(arg, "w");
-        if (f == NULL || fputs("written by a version\n", f) < 0 || fclose(f) != 0)
-            puts("refused");
-        else
-            puts("written");
+        int written = f != NULL && fputs("written by a version\n", f) >= 0;
+        if (f != NULL && fclose(f) != 0)
+            written = 0;
+        puts(written ? "written" : "refused");
     } else if (strcmp(what, "read") == 0) {
         char line[256];
         FILE* f = fopen(arg, "r");
@@ -84,45 +91,58 @@ int main(int argc, char** argv)
             puts("refused");
         else
             printf("read: %s", line);
+        if (f != NULL)
+            fclose(f);
     } else if (strcmp(what, "list") == 0) {
-        DIR* d = opendir(arg);
-        puts(d == NULL || readdir(d) == NULL ? "refused" : "listed");
+        struct dirent** entries = NULL;
+        int count = scandir(arg, &entries, NULL, alphasort);
+        puts(count < 0 ? "refused" : "listed");
+        free_entries(entries, count);
     } else if (strcmp(what, "siblings") == 0) {
         char path[PATH_MAX];
         snprintf(path, sizeof path, "%s", argv[0]);
         char own[PATH_MAX];
         snprintf(own, sizeof own, "%s", basename(argv[0]));
-        DIR* d = opendir(dirname(path));
-        for (struct dirent* e; d != NULL && (e = readdir(d)) != NULL;) {
-            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0 &&
-                strcmp(e->d_name, own) != 0)
-                printf("beside it: %s\n", e->d_name);
+        struct dirent** entries = NULL;
+        int count = scandir(dirname(path), &entries, NULL, alphasort);
+        for (int i = 0; i < count; i++) {
+            const char* name = entries[i]->d_name;
+            if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && strcmp(name, own) != 0)
+                printf("beside it: %s\n", name);
         }
+        free_entries(entries, count);
     } else if (strcmp(what, "environ") == 0) {
-        char* names[256];
+        char* names[256] = {NULL};
         size_t count = 0;
         for (char** e = environ; *e != NULL && count < 256; e++) {
             names[count] = strndup(*e, strcspn(*e, "="));
             count++;
         }
         qsort(names, count, sizeof names[0], compare);
-        for (size_t i = 0; i < count; i++)
+        for (size_t i = 0; i < count; i++) {
             puts(names[i]);
+            free(names[i]);
+        }
     } else if (strcmp(what, "home") == 0) {
         char cwd[PATH_MAX];
         const char* home = getenv("HOME");
         int same = getcwd(cwd, sizeof cwd) != NULL && home != NULL && strcmp(cwd, home) == 0;
         puts(same ? "HOME is the working folder" : "HOME is elsewhere");
         FILE* f = fopen("own_file", "w");
-        puts(f != NULL && fclose(f) == 0 ? "its own folder is writable" : "its own folder is not");
+        int written = f != NULL;
+        if (f != NULL && fclose(f) != 0)
+            written = 0;
+        puts(written ? "its own folder is writable" : "its own folder is not");
     } else if (strcmp(what, "proc") == 0) {
         int found = 0;
-        DIR* d = opendir("/proc");
-        for (struct dirent* e; d != NULL && (e = readdir(d)) != NULL;) {
+        struct dirent** entries = NULL;
+        int count = scandir("/proc", &entries, NULL, alphasort);
+        for (int i = 0; i < count; i++) {
             char path[300];
-            snprintf(path, sizeof path, "/proc/%s/environ", e->d_name);
+            snprintf(path, sizeof path, "/proc/%s/environ", entries[i]->d_name);
             found = found || holds(path, arg);
         }
+        free_entries(entries, count);
         puts(found ? "found" : "not found");
     } else if (strcmp(what, "connect") == 0) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -132,6 +152,8 @@ int main(int argc, char** argv)
         to.sin_port = htons((unsigned short)atoi(arg));
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         puts(s >= 0 && connect(s, (struct sockaddr*)&to, sizeof to) == 0 ? "connected" : "refused");
+        if (s >= 0)
+            close(s);
     } else if (strcmp(what, "connect-unix") == 0) {
         int s = socket(AF_UNIX, SOCK_STREAM, 0);
         struct sockaddr_un to;
@@ -141,6 +163,8 @@ int main(int argc, char** argv)
         memcpy(to.sun_path + 1, arg, length); /* sun_path[0] = 0: abstract */
         socklen_t size = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + length);
         puts(s >= 0 && connect(s, (struct sockaddr*)&to, size) == 0 ? "connected" : "refused");
+        if (s >= 0)
+            close(s);
     } else if (strcmp(what, "fork") == 0) {
         for (int i = 0; i < atoi(arg); i++) {
             if (fork() == 0) {
@@ -165,8 +189,11 @@ int main(int argc, char** argv)
             }
             /* No longer the run's output: the run may end without it. */
             int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+                close(null);
+            }
             sleep(30);
             return 0;
         }
@@ -174,9 +201,12 @@ int main(int argc, char** argv)
     } else if (strcmp(what, "file") == 0) {
         static char block[1 << 20];
         FILE* f = fopen("written", "w");
+        int written = f != NULL;
         for (int i = 0; f != NULL && i < atoi(arg); i++)
             fwrite(block, 1, sizeof block, f);
-        puts(f != NULL && fclose(f) == 0 ? "written" : "refused");
+        if (f != NULL && fclose(f) != 0)
+            written = 0;
+        puts(written ? "written" : "refused");
     } else {
         return 2;
     }

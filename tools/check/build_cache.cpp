@@ -71,8 +71,13 @@ RunResult compile_once(const std::vector<std::string>& argv, const std::vector<f
         RunResult kept;
         kept.status = std::stoi(contents(entry / "status"));
         kept.out = replaced(contents(entry / "messages"), folder_mark, folder);
-        if (kept.status == 0)
-            fs::copy_file(entry / "program", executable, fs::copy_options::overwrite_existing);
+        // Copied with descriptors closed on exec: the other build, made
+        // at the same time in another thread, starts the compiler
+        // meanwhile, which must not keep the copy open for writing.
+        if (kept.status == 0) {
+            fs::remove(executable, ignored);
+            copy_for_running((entry / "program").string(), executable.string());
+        }
         return kept;
     }
     RunResult run = run_command(argv, "", options);
@@ -85,7 +90,7 @@ RunResult compile_once(const std::vector<std::string>& argv, const std::vector<f
     std::ofstream(fs::path(aside.str()) / "messages", std::ios::binary)
         << replaced(run.out + run.err, folder, folder_mark);
     if (run.status == 0)
-        fs::copy_file(executable, fs::path(aside.str()) / "program");
+        copy_for_running(executable.string(), (fs::path(aside.str()) / "program").string());
     std::ofstream(fs::path(aside.str()) / "status") << run.status;
     fs::rename(aside.str(), entry, ignored);
     fs::remove_all(aside.str(), ignored);

@@ -1,6 +1,7 @@
 #include "runs.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@ namespace {
 
 const char* const shadow_markers[] = {"__asan_init", "__msan_init", "__tsan_init"};
 
+// The share of its time limit past which a run is near it.
+constexpr double near_the_limit = 0.8;
+
 // A program built with AddressSanitizer (or another sanitizer that keeps
 // shadow memory) reserves terabytes of address space as it starts, which
 // the limit on memory refuses: an executable given to check may be one.
@@ -26,6 +30,37 @@ bool keeps_shadow_memory(const std::string& executable)
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return std::any_of(std::begin(shadow_markers), std::end(shadow_markers),
                        [&](const char* name) { return bytes.find(name) != std::string::npos; });
+}
+
+// A run met its time limit but had not computed for it: it was computing
+// (not waiting for input, nor sleeping) with less processor time than
+// the limit, kept from the processor by the other runs of the machine.
+// Another run, alone, says whether it is too slow or the machine was.
+bool kept_from_the_processor(const RunResult& run)
+{
+    const double limit = std::chrono::duration<double>(run.timeout).count();
+    return run.timed_out && run.computing_when_stopped &&
+           run.cpu_seconds_when_stopped < near_the_limit * limit;
+}
+
+// The report's line of a verdict near its time limit, or empty.
+std::string near_limit_line(const RunResult& run, const RunResult* first)
+{
+    const double limit = std::chrono::duration<double>(run.timeout).count();
+    char line[256];
+    if (first != nullptr) {
+        std::snprintf(line, sizeof line,
+                      "  near its time limit: beside the other cases it met the limit with %.1f s "
+                      "of processor time; run again alone, it %s\n",
+                      first->cpu_seconds_when_stopped,
+                      run.timed_out ? "met it again" : "ended in time");
+        return line;
+    }
+    if (run.timed_out || run.seconds < near_the_limit * limit)
+        return {};
+    std::snprintf(line, sizeof line, "  near its time limit: it took %.1f s of %g s\n", run.seconds,
+                  limit);
+    return line;
 }
 
 }  // namespace
@@ -40,10 +75,7 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
     const std::vector<std::string> machine_paths = {
         std::filesystem::path(command.back()).parent_path().string() + "/",
         std::filesystem::current_path().string() + "/"};
-    std::vector<Outcome> outcomes(cases.size());
-    std::size_t cores = std::max<std::size_t>(2, usable_cores());
-    for_each_at_once(cases.size(), at_once == AtOnce::all ? 32 : cores, [&](std::size_t i) {
-        const Case& c = *cases[i];
+    auto run_case = [&](const Case& c) {
         RunOptions run_options = every_run;
         run_options.output_cap = case_limits.output_bytes;
         run_options.timeout =
@@ -55,8 +87,39 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                             ? run_command(command, c.input, run_options)
                             : run_sandboxed(command, c.input, run_options, limits);
         run.err = without_prefixes(run.err, machine_paths);
-        outcomes[i] = {&c, run, judge(c, run)};
+        return run;
+    };
+    std::vector<Outcome> outcomes(cases.size());
+    std::size_t cores = std::max<std::size_t>(2, usable_cores());
+    for_each_at_once(cases.size(), at_once == AtOnce::all ? 32 : cores, [&](std::size_t i) {
+        RunResult run = run_case(*cases[i]);
+        outcomes[i] = {cases[i], run, judge(*cases[i], run), near_limit_line(run, nullptr)};
     });
+    // A case kept from the processor is run again alone, one after the
+    // other, before it is called a time-out: the verdict does not depend
+    // on the load. Once a case met its limit alone as well, computing,
+    // the version is too slow whatever the load, and the others keep
+    // their verdict (an endless loop costs one more limit, not one a case).
+    bool too_slow_alone = false;
+    for (Outcome& o : outcomes) {
+        if (!kept_from_the_processor(o.run))
+            continue;
+        if (too_slow_alone || commands_stopped()) {
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "  near its time limit: beside the other cases it met the limit with "
+                          "%.1f s of processor time; not run again, since another case met it "
+                          "alone\n",
+                          o.run.cpu_seconds_when_stopped);
+            o.near_limit = line;
+            continue;
+        }
+        RunResult again = run_case(*o.c);
+        too_slow_alone = again.timed_out && again.computing_when_stopped;
+        o.near_limit = near_limit_line(again, &o.run);
+        o.run = again;
+        o.verdict = judge(*o.c, again);
+    }
     return outcomes;
 }
 
