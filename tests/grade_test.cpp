@@ -212,8 +212,11 @@ const Report reports[] = {
     {{"pair_above_a_threshold_of_90"},
      {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
      {"--no-sanitize", "--threshold", "90", "--out", "OUT", "prime_by_trial", "CLASS"},
-     {{"index.html", "<tr><td><a href=\"students/1-compile_error.html\">compile_error</a></td>"
-                     "<td><a href=\"students/2-off_by_one.html\">off_by_one</a></td><td>"}},
+     {{"index.html", "<li><a href=\"alike/1.html\">2 versions alike, up to "},
+      {"index.html", "<a href=\"students/1-compile_error.html\">compile_error</a> "
+                     "<a href=\"students/2-off_by_one.html\">off_by_one</a> </li>"},
+      {"alike/1.html", "<tr><td><a href=\"../students/1-compile_error.html\">compile_error</a></td>"
+                       "<td><a href=\"../students/2-off_by_one.html\">off_by_one</a></td><td>"}},
      {{"index.html", "No pair alike"}}},
     // A file named like an option is a student's version all the same;
     // its name, beginning with -, is neutralised in the csv (below).
@@ -697,28 +700,30 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
     }
 
     // The copies are named alike, each linking to its page: in groups, the
-    // largest first, each pair of a group once, the pairs most alike first.
+    // largest first, each with its pairs on a page of its own, each pair
+    // once, the pairs most alike first.
     std::vector<std::string> alike;
-    std::vector<int> percents;
     std::vector<int> sizes;
     for (const std::string& line : index_lines) {
-        if (line.rfind("<details><summary>", 0) == 0) {
-            sizes.push_back(std::stoi(line.substr(18)));
-            EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end(), std::greater<>()))
-                << "the pairs of a group are not most alike first:\n"
-                << index;
-            percents.clear();
-        }
-        std::size_t end = line.find(" %</td></tr>");
-        if (end == std::string::npos)
+        const std::string start = "<li><a href=\"alike/";
+        if (line.rfind(start, 0) != 0)
             continue;
-        EXPECT_EQ(std::count(alike.begin(), alike.end(), line), 0) << "a pair twice: " << line;
-        alike.push_back(line);
-        percents.push_back(std::stoi(line.substr(line.rfind("<td>", end) + 4)));
+        sizes.push_back(std::stoi(line.substr(line.find("\">") + 2)));
+        std::string group =
+            line.substr(start.size() - 6, line.find('"', start.size()) - start.size() + 6);
+        std::vector<int> percents;
+        for (const std::string& pair_line : split(read_file(out / group), '\n')) {
+            std::size_t end = pair_line.find(" %</td></tr>");
+            if (end == std::string::npos)
+                continue;
+            EXPECT_EQ(std::count(alike.begin(), alike.end(), pair_line), 0)
+                << "a pair twice: " << pair_line;
+            alike.push_back(pair_line);
+            percents.push_back(std::stoi(pair_line.substr(pair_line.rfind("<td>", end) + 4)));
+        }
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end(), std::greater<>()))
+            << "the pairs of " << group << " are not most alike first";
     }
-    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end(), std::greater<>()))
-        << "the pairs of a group are not most alike first:\n"
-        << index;
     EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(), std::greater<>()))
         << "the groups are not the largest first:\n"
         << index;

@@ -241,27 +241,35 @@ std::vector<Group> groups_of(const std::vector<Pair>& pairs, std::size_t count)
     return groups;
 }
 
-// The versions alike, in the index's fields: groups, each with its pairs.
-void add_alike(Fields& index, const std::vector<Student>& students, int threshold)
+// The versions alike, in the index's fields: groups, each with its
+// members; each group's pairs on a page of its own (alike/N.html), a click
+// away, so that a large class's index stays small.
+void add_alike(Fields& index, const std::vector<Student>& students, const GradeOptions& options,
+               const fs::path& out)
 {
     std::vector<Pair> pairs;
-    bool available = alike_pairs(students, threshold, pairs);
+    bool available = alike_pairs(students, options.threshold, pairs);
     index.flags["alike_available"] = available;
     index.flags["any_alike"] = !pairs.empty();
     index.lists["groups"] = {};  // none alike is a list too
     index.text["alike_missing"] =
         "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
+    const std::string page_template = read_text(GRADE_TEMPLATES "/alike.html");
+    std::size_t number = 0;
     for (const Group& g : groups_of(pairs, students.size())) {
         Fields group;
+        group.text["program"] = options.program;
         group.text["size"] = std::to_string(g.members.size());
         group.text["most"] = std::to_string(g.most);
         group.text["pair_count"] = std::to_string(g.pairs.size());
+        group.text["group_page"] = "alike/" + std::to_string(++number) + ".html";
         for (std::size_t m : g.members) {
             Fields member;
             member.text["name"] = students[m].name;
             member.text["page"] = "students/" + students[m].slug + ".html";
             group.lists["members"].push_back(member);
         }
+        Fields page = group;
         for (const Pair& p : g.pairs) {
             Fields pair;
             pair.text["name_a"] = students[p.a].name;
@@ -269,8 +277,10 @@ void add_alike(Fields& index, const std::vector<Student>& students, int threshol
             pair.text["page_a"] = "students/" + students[p.a].slug + ".html";
             pair.text["page_b"] = "students/" + students[p.b].slug + ".html";
             pair.text["percent"] = std::to_string(p.percent);
-            group.lists["pairs"].push_back(pair);
+            page.lists["pairs"].push_back(pair);
         }
+        fs::create_directories(out / "alike");
+        write_text(out / group.text["group_page"], fill_text(page_template, page));
         index.lists["groups"].push_back(group);
     }
 }
@@ -365,7 +375,7 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
             write_text(out / "students" / (s.slug + ".gradescope.json"),
                        gradescope_results(s, cases, options).dump(2) + "\n");
     }
-    add_alike(index, students, options.threshold);
+    add_alike(index, students, options, out);
     add_counts(index, students, cases);
     write_text(out / "index.html", fill_text(read_text(GRADE_TEMPLATES "/index.html"), index));
     write_text(out / "results.csv", csv);
