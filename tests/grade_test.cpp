@@ -645,9 +645,11 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
                             fields[3] + "/" + fields[4] + "</td>";
         for (std::size_t i = 0; i < cases.size(); i++) {
             const KindWords& kind = words_of(kind_named(fields[5 + i]));
-            cells += "<td class=\"" + std::string(kind.status) + " " + std::string(kind.name) +
-                     "\" title=\"" + std::string(kind.words) + "\">" + std::string(kind.word) +
-                     "</td>";
+            cells += kind.kind == Kind::passed
+                         ? std::string("<td class=\"pass\">pass</td>")
+                         : "<td class=\"" + std::string(kind.status) + " " +
+                               std::string(kind.name) + "\" title=\"" + std::string(kind.words) +
+                               "\">" + std::string(kind.word) + "</td>";
         }
         EXPECT_TRUE(std::any_of(index_lines.begin(), index_lines.end(),
                                 [&](const std::string& line) {

@@ -358,6 +358,7 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
             cell.text["kind"] = std::string(kind.name);
             cell.text["word"] = std::string(kind.word);
             cell.text["words"] = std::string(kind.words);
+            cell.flags["passed"] = kind.kind == Kind::passed;
             row.lists["cells"].push_back(cell);
             csv += "," + std::string(kind.name);
         }
