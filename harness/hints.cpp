@@ -10,7 +10,7 @@
 namespace {
 
 // clang-format off
-const std::array<HintWords, 21> table = {{
+const std::array<HintWords, 23> table = {{
     {Mistake::assignment_in_condition, When::always,
      "likely `=` where `==` was meant: `=` assigns; `==` compares"},
     {Mistake::missing_braces, When::always,
@@ -50,6 +50,10 @@ const std::array<HintWords, 21> table = {{
      "its memory"},
     {Mistake::real_into_integer, When::on_failure,
      "likely a real number stored in an integer: its fraction is dropped"},
+    {Mistake::same_branches, When::on_failure,
+     "likely a branch copied without its change: the branches here do the same"},
+    {Mistake::endless_loop, When::on_failure,
+     "likely a loop that never ends: nothing in it changes the variables of its condition"},
     {Mistake::print_inside_loop, When::on_failure,
      "likely this print is inside the loop and belongs after it: its line is printed on "
      "every step instead of once"},
@@ -111,9 +115,9 @@ std::vector<Lexeme> tokens_of(std::string_view s)
     bool line_start = true;
     std::size_t i = 0;
     auto count_lines = [&](std::size_t from, std::size_t to) {
-        line += static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(from),
-                                                    s.begin() + static_cast<std::ptrdiff_t>(to),
-                                                    '\n'));
+        line +=
+            static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(from),
+                                                s.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
     };
     while (i < s.size()) {
         char ch = s[i];
@@ -171,8 +175,8 @@ std::vector<Lexeme> tokens_of(std::string_view s)
                                                       ((s[j] == '-' || s[j] == '+') &&
                                                        (s[j - 1] == 'e' || s[j - 1] == 'E'))))))
                 j++;
-            tokens.push_back({number ? Token::number : Token::word,
-                              std::string(s.substr(i, j - i)), line});
+            tokens.push_back(
+                {number ? Token::number : Token::word, std::string(s.substr(i, j - i)), line});
             i = j;
             continue;
         }
@@ -230,8 +234,8 @@ std::map<std::string, std::string> declared_types(const std::vector<Lexeme>& t)
 {
     static const std::set<std::string_view> types = {"short", "int",    "long", "char",
                                                      "float", "double", "bool", "unsigned"};
-    static const std::set<std::string_view> qualifiers = {"const", "static", "signed",
-                                                          "unsigned", "volatile"};
+    static const std::set<std::string_view> qualifiers = {"const", "static", "signed", "unsigned",
+                                                          "volatile"};
     std::map<std::string, std::string> declared;
     auto declare = [&](const std::string& name, const std::string& type) {
         auto [at, added] = declared.emplace(name, type);
@@ -305,15 +309,15 @@ std::vector<Conversion> conversions_of(const std::string& format, bool scanf)
         }
         if (scanf && j < format.size() && format[j] == '*')
             c.suppressed = true, j++;
-        while (j < format.size() && std::string_view("-+ #0123456789.*'").find(format[j]) !=
-                                        std::string_view::npos) {
+        while (j < format.size() &&
+               std::string_view("-+ #0123456789.*'").find(format[j]) != std::string_view::npos) {
             if (format[j] == '*')
                 c.stars++;
             j++;
         }
         std::size_t length = j;
-        while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) !=
-                                        std::string_view::npos)
+        while (j < format.size() &&
+               std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
             j++;
         c.length = format.substr(length, j - length);
         if (j >= format.size())
@@ -354,9 +358,8 @@ std::vector<Call> format_calls(const std::vector<Lexeme>& t)
                 arguments.emplace_back();
                 continue;
             }
-            std::size_t next = (is(t, j, "(") || is(t, j, "[") || is(t, j, "{"))
-                                   ? after_closing(t, j)
-                                   : j + 1;
+            std::size_t next =
+                (is(t, j, "(") || is(t, j, "[") || is(t, j, "{")) ? after_closing(t, j) : j + 1;
             for (; j < next && j < end; j++)
                 arguments.back().push_back(t[j]);
             j--;
@@ -613,7 +616,7 @@ const Form* form_of(const std::vector<Form>& forms, const std::string& line,
             continue;
         std::size_t score = form.fixed * 1000;
         if (column != std::string::npos) {
-            std::size_t distance = column < span->first  ? span->first - column
+            std::size_t distance = column < span->first    ? span->first - column
                                    : column > span->second ? column - span->second
                                                            : 0;
             score = 1000000 - distance * 1000 + form.fixed;
@@ -632,9 +635,9 @@ const Form* form_of(const std::vector<Form>& forms, const std::string& line,
 std::size_t fitting(const std::vector<std::string>& lines, const std::vector<Form>& forms,
                     const Form& form)
 {
-    return static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(),
-        [&](const std::string& l) { return form_of(forms, l) == &form; }));
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return form_of(forms, l) == &form; }));
 }
 
 // The first line where two texts differ, or npos.
@@ -740,8 +743,8 @@ void shape_hints(const Outcome& o, const std::vector<Form>& forms,
         }
         if (printing_loops.size() == 1) {
             hints.push_back(hint_at(*printing_loops.begin(), e[k].size() > a[k].size()
-                                                                  ? Mistake::loop_short
-                                                                  : Mistake::loop_long));
+                                                                 ? Mistake::loop_short
+                                                                 : Mistake::loop_long));
         }
     }
 }
@@ -786,8 +789,8 @@ std::vector<Warning> warnings_of(std::string_view messages, std::string_view fil
         }
         std::string_view words = quoted;
         std::string name;
-        if (std::size_t open = words.rfind(" ["); open != std::string_view::npos &&
-                                                  words.back() == ']') {
+        if (std::size_t open = words.rfind(" [");
+            open != std::string_view::npos && words.back() == ']') {
             name = std::string(words.substr(open + 2, words.size() - open - 3));
             words = words.substr(0, open);
             name = name.substr(0, name.find(','));
@@ -820,7 +823,8 @@ std::optional<Mistake> mistake_of(const Warning& w)
         std::size_t has = w.words.rfind("type '");
         if (expects == std::string::npos || has == expects)
             return Mistake::format_type;
-        std::string wanted = w.words.substr(expects + 6, w.words.find('\'', expects + 6) - expects - 6);
+        std::string wanted =
+            w.words.substr(expects + 6, w.words.find('\'', expects + 6) - expects - 6);
         std::string given = w.words.substr(has + 6, w.words.find('\'', has + 6) - has - 6);
         if (!wanted.empty() && wanted.back() == '*' && given.find('*') == std::string::npos &&
             given.find('[') == std::string::npos)
@@ -831,13 +835,17 @@ std::optional<Mistake> mistake_of(const Warning& w)
     }
     if (n == "-Wsign-compare")
         return Mistake::sign_compare;
-    if (n == "-Wimplicit-fallthrough" || n == "bugprone-branch-clone")
-        return n == "-Wimplicit-fallthrough" ? std::optional(Mistake::fallthrough) : std::nullopt;
+    if (n == "-Wimplicit-fallthrough")
+        return Mistake::fallthrough;
+    if (n == "bugprone-branch-clone")
+        return Mistake::same_branches;
+    if (n == "bugprone-infinite-loop")
+        return Mistake::endless_loop;
     if (n == "-Wuninitialized" || n == "-Wmaybe-uninitialized" ||
         n == "-Wsometimes-uninitialized" || n == "-Wconditional-uninitialized")
         return Mistake::uninitialised;
-    if ((n == "-Wconversion" || n == "-Wfloat-conversion" ||
-         n == "-Wimplicit-float-conversion" || n == "-Wliteral-conversion") &&
+    if ((n == "-Wconversion" || n == "-Wfloat-conversion" || n == "-Wimplicit-float-conversion" ||
+         n == "-Wliteral-conversion") &&
         (says("double") || says("float")) && !says("to 'double'") && !says("to 'float'"))
         return Mistake::real_into_integer;
     if (n == "bugprone-integer-division")
@@ -910,7 +918,7 @@ std::vector<Hint> source_hints(std::string_view source)
         if (t[i].kind == Token::number && is(t, i + 1, "/") && t[i + 2].kind == Token::number &&
             is_whole_number(t[i].text) && is_whole_number(t[i + 2].text) &&
             !(i > 0 && (is(t, i - 1, "*") || is(t, i - 1, "/") || is(t, i - 1, "%"))) &&
-            !is(t, i + 3, "." ) && t[i].text.size() < 10 && t[i + 2].text.size() < 10) {
+            !is(t, i + 3, ".") && t[i].text.size() < 10 && t[i + 2].text.size() < 10) {
             unsigned long a = std::stoul(t[i].text);
             unsigned long b = std::stoul(t[i + 2].text);
             if (b != 0 && a % b != 0)
@@ -945,8 +953,8 @@ std::vector<Hint> output_hints(const std::vector<Outcome>& outcomes, std::string
     return hints;
 }
 
-std::vector<Hint> chosen_hints(const std::vector<Hint>& found,
-                               const std::vector<Outcome>& outcomes, std::string_view source)
+std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector<Outcome>& outcomes,
+                               std::string_view source)
 {
     const bool failed = std::any_of(outcomes.begin(), outcomes.end(),
                                     [](const Outcome& o) { return !o.verdict.passed; });
@@ -959,6 +967,12 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found,
             break;
         if ((hint_words(h.mistake).when == When::on_failure && !failed) ||
             lines_told.count(h.line) > 0)
+            continue;
+        const bool told_close_by = std::any_of(chosen.begin(), chosen.end(), [&h](const Hint& c) {
+            return c.mistake == h.mistake &&
+                   (c.line > h.line ? c.line - h.line : h.line - c.line) <= 2;
+        });
+        if (told_close_by)
             continue;
         lines_told.insert(h.line);
         Hint shown = h;
@@ -980,9 +994,9 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found,
                     names.push_back(o.c->name);
             }
             if (!names.empty()) {
-                shown.text += names.size() == 1 ? " (case " + names[0] + " fails there)"
-                                                : " (cases " + names[0] + " and " + names[1] +
-                                                      " fail there)";
+                shown.text += names.size() == 1
+                                  ? " (case " + names[0] + " fails there)"
+                                  : " (cases " + names[0] + " and " + names[1] + " fail there)";
             }
         }
         chosen.push_back(std::move(shown));

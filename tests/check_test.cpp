@@ -362,8 +362,15 @@ TEST_P(CheckReport, IsTheKeptReport)
     std::size_t line = run.out.rfind("\nsandbox: ");
     ASSERT_NE(line, std::string::npos) << run.out;
     run.out.erase(line + 1, run.out.find('\n', line + 1) - line);
-    std::string difference =
-        describe_difference(read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt"), run.out);
+    std::string kept = read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt");
+    // A loop whose condition nothing changes is clang-tidy's to find: a
+    // check built without it gives no hint of it.
+    if (std::string(CLANG_TIDY).empty()) {
+        std::size_t hint = kept.find("hint: line 7: likely a loop that never ends");
+        if (hint != std::string::npos)
+            kept.erase(hint, kept.find('\n', hint) + 1 - hint);
+    }
+    std::string difference = describe_difference(kept, run.out);
     EXPECT_TRUE(difference.empty()) << difference;
 }
 

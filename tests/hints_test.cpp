@@ -84,6 +84,20 @@ TEST_P(Hinted, NamesTheMistakeAtItsLine)
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, Hinted, testing::ValuesIn(mistaken), rows::name_of<Mistaken>);
 
+// clang-tidy's hint, where check was built with it: whole-number
+// variables divided where a real quotient was meant, which the compiler
+// does not warn of.
+TEST(Hints, FromClangTidy)
+{
+    if (std::string(CLANG_TIDY).empty())
+        GTEST_SKIP() << "check was built without clang-tidy";
+    RunResult run = run_check(
+        {"--no-sanitize", "function_argument", fixture("variables_divided_function_argument.cpp")});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("\nhint: line 10: likely integer division: "), std::string::npos)
+        << run.out;
+}
+
 struct Correct : rows::Named {
     std::string program;
     std::string file;
@@ -132,8 +146,8 @@ TEST(Hints, InJsonResults)
     EXPECT_EQ(text.rfind("likely `=` where `==` was meant", 0), 0U) << text;
     EXPECT_EQ(results["message"], "line 11: " + text);
 
-    run = run_check({"--no-sanitize", "--json", path, "prime_by_trial",
-                     fixture("correct_prime_by_trial.cpp")});
+    run = run_check(
+        {"--no-sanitize", "--json", path, "prime_by_trial", fixture("correct_prime_by_trial.cpp")});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     {
         std::ifstream file(path);
