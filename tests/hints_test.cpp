@@ -156,6 +156,17 @@ TEST(Hints, InJsonResults)
     std::remove(path.c_str());
     EXPECT_EQ(results["hints"], nlohmann::json::array());
     EXPECT_TRUE(results["message"].is_null());
+
+    // A version that does not compile: no hint, the message the compiler's.
+    run = run_check({"--json", path, "greeting", fixture("compile_error_greeting.cpp")});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    {
+        std::ifstream file(path);
+        results = nlohmann::json::parse(file);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(results["hints"], nlohmann::json::array());
+    EXPECT_NE(results["message"].get<std::string>().find("error: "), std::string::npos);
 }
 
 // Clang's words for the same mistakes, as the page's compiler and the

@@ -91,8 +91,11 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
     std::fwrite(compiled.messages.data(), 1, compiled.messages.size(), stdout);
     if (!compiled.ok) {
         std::fputs(compile_failed_report(options.file, compiled.hint).c_str(), stdout);
-        if (!options.json.empty())
-            write_json(options.json, compile_failed_results(compiled.messages));
+        if (!options.json.empty()) {
+            nlohmann::json results = compile_failed_results(compiled.messages);
+            add_hints(results, {});
+            write_json(options.json, results);
+        }
         return std::nullopt;
     }
     // The cases run once both builds are made: no compiler then takes a

@@ -103,7 +103,8 @@ export function installCheckPanel(suite, editor, stepper) {
     state.textContent = "running " + cases.length + " cases";
     const wasm = await WebAssembly.compile(compiled.wasm);
     const runs = await Promise.all(cases.map((c) => runCase(wasm, c, settings.output_cap)));
-    const judged = await ask("judge_runs", {program, runs});
+    const judged = await ask("judge_runs", {program, runs, file, source,
+                                            messages: compiled.messages});
     return {report: head + judged.report, results: judged.results, alike: judged.alike,
             messages, checks};
   }
