@@ -910,6 +910,7 @@ std::vector<Hint> source_hints(std::string_view source)
     std::vector<Hint> hints;
     const std::vector<Lexeme> t = tokens_of(source);
     const std::map<std::string, std::string> types = declared_types(t);
+    const std::vector<std::string_view> lines = lines_of(source);
     for (const Call& call : format_calls(t))
         format_hints(call, types, hints);
     for (std::size_t i = 0; i + 2 < t.size(); i++) {
@@ -925,11 +926,19 @@ std::vector<Hint> source_hints(std::string_view source)
                 hints.push_back(hint_at(t[i].line, Mistake::integer_division,
                                         "`" + t[i].text + " / " + t[i + 2].text + "`"));
         }
-        // for (...); or while (...); or if (...);
+        // for (...); or while (...); or if (...); on the condition's line,
+        // and the next statement on a line of its own indented deeper, as
+        // a body is: not an empty loop written so on purpose
+        // ("while (getchar() != '\n');", or its ";" on a line of its own).
         if ((is(t, i, "for") || is(t, i, "while") || is(t, i, "if")) && is(t, i + 1, "(")) {
             std::size_t after = after_closing(t, i + 1);
             bool do_while = is(t, i, "while") && i > 0 && is(t, i - 1, "}");
-            if (!do_while && is(t, after, ";"))
+            bool as_a_body =
+                after + 1 < t.size() && t[after].line == t[after - 1].line &&
+                t[after + 1].line > t[after].line && t[after + 1].line <= lines.size() &&
+                t[i].line <= lines.size() &&
+                indentation(lines[t[after + 1].line - 1]) > indentation(lines[t[i].line - 1]);
+            if (!do_while && as_a_body && is(t, after, ";"))
                 hints.push_back(hint_at(t[after].line, is(t, i, "if") ? Mistake::empty_body
                                                                       : Mistake::empty_loop_body));
         }
@@ -960,9 +969,15 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector
                                     [](const Outcome& o) { return !o.verdict.passed; });
     const std::vector<Form> forms = forms_of(tokens_of(source));
     const std::vector<std::string_view> lines = lines_of(source);
+    // A `;` right after a condition is what the compiler's warning of a
+    // misleading indentation at the same line is about: that hint first.
+    std::vector<Hint> ordered = found;
+    std::stable_partition(ordered.begin(), ordered.end(), [](const Hint& h) {
+        return h.mistake == Mistake::empty_body || h.mistake == Mistake::empty_loop_body;
+    });
     std::vector<Hint> chosen;
     std::set<std::size_t> lines_told;
-    for (const Hint& h : found) {
+    for (const Hint& h : ordered) {
         if (chosen.size() == hints_most)
             break;
         if ((hint_words(h.mistake).when == When::on_failure && !failed) ||

@@ -169,6 +169,60 @@ TEST(Hints, InJsonResults)
     EXPECT_NE(results["message"].get<std::string>().find("error: "), std::string::npos);
 }
 
+// The source's own hints, on pieces of a program: each mistake at its
+// line, and the same construct written correctly with none.
+struct Piece : rows::Named {
+    std::string source;
+    std::vector<std::size_t> lines;  // of the hints, in order; none for a correct piece
+    Mistake mistake = Mistake::format_type;
+};
+
+// clang-format off
+const Piece pieces[] = {
+    {{"semicolon_after_for"}, "int s = 0;\nfor (int i = 0; i < 5; i++);\n    s += i;\n", {2},
+     Mistake::empty_loop_body},
+    {{"semicolon_after_if"}, "if (n < 0);\n    n = -n;\n", {1}, Mistake::empty_body},
+    {{"empty_loop_on_purpose"}, "while (getchar() != '\\n');\nint n = 0;\n", {}},
+    {{"empty_loop_body_on_its_own_line"}, "while (f() != 0)\n    ;\n", {}},
+    {{"do_while"}, "do {\n    n /= 10;\n} while (n != 0);\n    k++;\n", {}},
+    {{"whole_numbers_divided"}, "double h = 1 / 2 * prec;\n", {1}, Mistake::integer_division},
+    {{"exact_division"}, "int h = 8 / 2 * k;\n", {}},
+    {{"real_division"}, "double h = 1.0 / 2 * prec;\n", {}},
+    {{"division_of_a_product"}, "int h = x * 7 / 2;\n", {}},
+    {{"division_in_a_comment"}, "// 1 / 2 is 0\nint h = 0; /* 7 / 2 */\n", {}},
+    {{"short_read_without_h"}, "short s;\nscanf(\"%d\", &s);\n", {2},
+     Mistake::short_read_without_h},
+    {{"short_read_with_h"}, "short s;\nscanf(\"%hd\", &s);\n", {}},
+    {{"short_printed_in_hex"}, "short s = -3;\nprintf(\"%d %x\\n\", s,\n       s);\n", {2},
+     Mistake::short_printed_without_h},
+    {{"short_printed_with_h"}, "short s = -3;\nprintf(\"%hx %d\\n\", s, s);\n", {}},
+    {{"int_printed_in_hex"}, "int s = -3;\nprintf(\"%x\\n\", s);\n", {}},
+    {{"blank_before_c"}, "char c;\nint i;\nscanf(\"%d %c\", &i, &c);\n", {3},
+     Mistake::blank_before_char},
+    {{"no_blank_before_c"}, "char c;\nscanf(\"%c\", &c);\n", {}},
+    {{"address_missing"}, "int n;\nstd::scanf(\"%d\", n);\n", {2}, Mistake::missing_address},
+    {{"array_read_as_a_string"}, "char s[10];\nscanf(\"%9s\", s);\n", {}},
+    {{"pointer_read"}, "int n;\nint *p = &n;\nscanf(\"%d\", p);\n", {}},
+    {{"fprintf_to_a_stream"}, "short s = 1;\nfprintf(stderr, \"%hx\", s);\n", {}},
+};
+// clang-format on
+
+class SourceHints : public testing::TestWithParam<Piece> {};
+
+TEST_P(SourceHints, PointAtTheMistake)
+{
+    const Piece& p = GetParam();
+    std::vector<Hint> hints = source_hints(p.source);
+    ASSERT_EQ(hints.size(), p.lines.size()) << p.source;
+    for (std::size_t i = 0; i < hints.size(); i++) {
+        EXPECT_EQ(hints[i].line, p.lines[i]) << p.source;
+        EXPECT_EQ(hints[i].mistake, p.mistake) << p.source;
+        EXPECT_EQ(hints[i].text.rfind("likely ", 0), 0U) << hints[i].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SourceHints, testing::ValuesIn(pieces), rows::name_of<Piece>);
+
 // Clang's words for the same mistakes, as the page's compiler and the
 // clang preset print them, and clang-tidy's: each read as the mistake.
 struct Worded : rows::Named {
