@@ -539,44 +539,72 @@ struct Form {
     std::string text;       // the literal's part of a line, as written
 };
 
+// A gap between two literals printed by one statement (std::cout << "x["
+// << i << "] = "): a value stands there, as at a conversion.
+constexpr char gap = '\x01';
+
+// The forms of a text printed at a line of the source, one a line of
+// output it prints.
+void add_forms(std::string_view text, std::size_t line, std::vector<Form>& forms)
+{
+    for (std::string_view segment : lines_of(text)) {
+        Form form;
+        form.line = line;
+        form.text = std::string(segment);
+        std::string part;
+        auto end_part = [&] {
+            if (!part.empty())
+                form.parts.push_back(part);
+            part.clear();
+        };
+        for (std::size_t k = 0; k < segment.size(); k++) {
+            if (segment[k] == gap) {
+                end_part();
+                continue;
+            }
+            if (segment[k] == '%' && k + 1 < segment.size() && segment[k + 1] != '%') {
+                end_part();
+                k++;
+                while (k < segment.size() &&
+                       std::isalpha(static_cast<unsigned char>(segment[k])) == 0)
+                    k++;
+                while (k + 1 < segment.size() &&
+                       std::string_view("hlLqjzt").find(segment[k]) != std::string_view::npos)
+                    k++;
+                continue;
+            }
+            if (segment[k] == '%')
+                k++;
+            if (k < segment.size() && segment[k] != ' ' && segment[k] != '\t')
+                part += segment[k];
+        }
+        end_part();
+        for (const std::string& p : form.parts)
+            form.fixed += p.size();
+        if (form.fixed >= 3)
+            forms.push_back(std::move(form));
+    }
+}
+
+// The forms of every string literal, and of the literals of one line
+// together.
 std::vector<Form> forms_of(const std::vector<Lexeme>& tokens)
 {
     std::vector<Form> forms;
-    for (std::size_t i = 0; i < tokens.size(); i++) {
-        const Lexeme& t = tokens[i];
+    std::map<std::size_t, std::vector<std::string>> by_line;
+    for (const Lexeme& t : tokens) {
         if (t.kind != Token::text)
             continue;
-        for (std::string_view segment : lines_of(t.text)) {
-            Form form;
-            form.line = t.line;
-            form.text = std::string(segment);
-            std::string part;
-            for (std::size_t k = 0; k < segment.size(); k++) {
-                if (segment[k] == '%' && k + 1 < segment.size() && segment[k + 1] != '%') {
-                    if (!part.empty())
-                        form.parts.push_back(part);
-                    part.clear();
-                    k++;
-                    while (k < segment.size() &&
-                           std::isalpha(static_cast<unsigned char>(segment[k])) == 0)
-                        k++;
-                    while (k + 1 < segment.size() &&
-                           std::string_view("hlLqjzt").find(segment[k]) != std::string_view::npos)
-                        k++;
-                    continue;
-                }
-                if (segment[k] == '%')
-                    k++;
-                if (segment[k] != ' ' && segment[k] != '\t')
-                    part += segment[k];
-            }
-            if (!part.empty())
-                form.parts.push_back(part);
-            for (const std::string& p : form.parts)
-                form.fixed += p.size();
-            if (form.fixed >= 3)
-                forms.push_back(std::move(form));
-        }
+        add_forms(t.text, t.line, forms);
+        by_line[t.line].push_back(t.text);
+    }
+    for (const auto& [line, texts] : by_line) {
+        if (texts.size() < 2)
+            continue;
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += (joined.empty() ? "" : std::string(1, gap)) + text;
+        add_forms(joined, line, forms);
     }
     return forms;
 }
@@ -655,6 +683,22 @@ std::size_t blanks(std::string_view text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
 }
 
+// Whether a format has a conversion with a width (%3d, %-10s, %*d).
+bool has_width(std::string_view format)
+{
+    for (std::size_t at = format.find('%'); at != std::string_view::npos;
+         at = format.find('%', at + 1)) {
+        std::size_t k = at + 1;
+        while (k < format.size() &&
+               std::string_view("-+ #0").find(format[k]) != std::string_view::npos)
+            k++;
+        if (k < format.size() &&
+            (std::isdigit(static_cast<unsigned char>(format[k])) != 0 || format[k] == '*'))
+            return true;
+    }
+    return false;
+}
+
 // The hints of one failing case's output.
 void shape_hints(const Outcome& o, const std::vector<Form>& forms,
                  const std::vector<std::string_view>& source_lines, std::vector<Hint>& hints)
@@ -692,7 +736,10 @@ void shape_hints(const Outcome& o, const std::vector<Form>& forms,
         std::size_t bare_column = without_blanks(e[k].substr(0, column)).size();
         const bool more = blanks(a[k]) > blanks(e[k]);
         const Form* f = form_of(forms, e[k], bare_column);
-        if (f != nullptr && (!more || f->text.find(' ') != std::string::npos))
+        // A conversion's width makes blanks of its own: it, not a blank
+        // of the format, may be what differs.
+        if (f != nullptr && !has_width(f->text) &&
+            (!more || f->text.find(' ') != std::string::npos))
             hints.push_back(hint_at(f->line, more ? Mistake::extra_blank : Mistake::missing_blank));
         return;
     }

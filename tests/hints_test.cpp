@@ -223,6 +223,82 @@ TEST_P(SourceHints, PointAtTheMistake)
 
 INSTANTIATE_TEST_SUITE_P(Pieces, SourceHints, testing::ValuesIn(pieces), rows::name_of<Piece>);
 
+// The output's hints, on a failing case's output against the expected one
+// and the source that printed it: each at the print or the loop it names;
+// a difference of another kind (a wrong number) has none.
+struct Shape : rows::Named {
+    std::string source;
+    std::string expected;
+    std::string actual;
+    Kind kind;
+    std::size_t line;  // of the hint, 0: none
+    Mistake mistake = Mistake::format_type;
+};
+
+const char* const streamed_loop = "int i = 0;\n"
+                                  "while (i < n - 1) {\n"
+                                  "    std::cout << \" x[\" << i << \"] = \" << x[i] << \"\\n\";\n"
+                                  "    i++;\n"
+                                  "}\n";
+const char* const sum_in_loop = "for (int i = 1; i <= n; i++) {\n"
+                                "    s += i;\n"
+                                "    printf(\"Zbroj je %d\\n\", s);\n"
+                                "}\n";
+const char* const items_in_loop = "for (int i = 1; i < n; i++)\n"
+                                  "    printf(\"%d \", i);\n"
+                                  "printf(\"\\n\");\n";
+
+// clang-format off
+const Shape shapes[] = {
+    {{"streamed_loop_one_short"}, streamed_loop, " x[0] = 1\n x[1] = 2\n x[2] = 3\n",
+     " x[0] = 1\n x[1] = 2\n", Kind::different_text, 2, Mistake::loop_short},
+    {{"streamed_loop_one_long"}, streamed_loop, " x[0] = 1\n x[1] = 2\n",
+     " x[0] = 1\n x[1] = 2\n x[2] = 3\n", Kind::different_text, 2, Mistake::loop_long},
+    {{"a_wrong_number_is_no_shape"}, streamed_loop, " x[0] = 1\n x[1] = 2\n",
+     " x[0] = 1\n x[1] = 5\n", Kind::different_text, 0},
+    {{"print_inside_the_loop"}, sum_in_loop, "Zbroj je 6\n",
+     "Zbroj je 1\nZbroj je 3\nZbroj je 6\n", Kind::different_text, 3, Mistake::print_inside_loop},
+    {{"a_line_one_item_short"}, items_in_loop, "1 2 3 4 5 \n", "1 2 3 4 \n",
+     Kind::different_text, 1, Mistake::loop_short},
+    {{"missing_final_line_end"}, "printf(\"Dobar dan.\");\n", "Dobar dan.\n", "Dobar dan.",
+     Kind::missing_newline, 1, Mistake::missing_final_line_end},
+    {{"blank_too_many"}, "printf(\"zbroj = %d\\n\", x);\nprintf(\"razlika =  %d\\n\", y);\n",
+     "zbroj = 1\nrazlika = 2\n", "zbroj = 1\nrazlika =  2\n", Kind::different_spacing, 2,
+     Mistake::extra_blank},
+    {{"blank_missing"}, "printf(\"zbroj = %d\\n\", x);\nprintf(\"razlika =%d\\n\", y);\n",
+     "zbroj = 1\nrazlika = 2\n", "zbroj = 1\nrazlika =2\n", Kind::different_spacing, 2,
+     Mistake::missing_blank},
+    // A field width, not a blank of the format, makes the blanks here.
+    {{"blank_of_a_width_is_no_hint"}, "printf(\"razlika =%3d\\n\", y);\n", "razlika = 2\n",
+     "razlika =  2\n", Kind::different_spacing, 0},
+};
+// clang-format on
+
+class OutputHints : public testing::TestWithParam<Shape> {};
+
+TEST_P(OutputHints, PointAtThePrintOrItsLoop)
+{
+    const Shape& shape = GetParam();
+    Case c;
+    c.name = "case";
+    c.output = shape.expected;
+    Outcome o;
+    o.c = &c;
+    o.run.out = shape.actual;
+    o.run.status = 0;
+    o.verdict.kind = shape.kind;
+    std::vector<Hint> hints = output_hints({o}, shape.source);
+    if (shape.line == 0) {
+        EXPECT_TRUE(hints.empty()) << hints_report(hints);
+        return;
+    }
+    ASSERT_EQ(hints.size(), 1U) << hints_report(hints);
+    EXPECT_EQ(hints[0].line, shape.line) << hints_report(hints);
+    EXPECT_EQ(hints[0].mistake, shape.mistake) << hints_report(hints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputHints, testing::ValuesIn(shapes), rows::name_of<Shape>);
+
 // Clang's words for the same mistakes, as the page's compiler and the
 // clang preset print them, and clang-tidy's: each read as the mistake.
 struct Worded : rows::Named {
