@@ -106,103 +106,115 @@ char escaped(char ch)
     }
 }
 
-// The tokens of a C or C++ source, without comments and preprocessor
-// lines; adjacent string literals are one, as the compiler joins them.
-std::vector<Lexeme> tokens_of(std::string_view s)
-{
-    std::vector<Lexeme> tokens;
+// Reads a source into tokens, one at a time.
+struct Lexer {
+    std::string_view s;
+    std::size_t i = 0;
     std::size_t line = 1;
     bool line_start = true;
-    std::size_t i = 0;
-    auto count_lines = [&](std::size_t from, std::size_t to) {
-        line +=
-            static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(from),
-                                                s.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
-    };
-    while (i < s.size()) {
-        char ch = s[i];
+    std::vector<Lexeme> tokens;
+
+    // Past white space, comments and preprocessor lines: whether any was
+    // there.
+    bool skipped()
+    {
+        const char ch = s[i];
         if (ch == '\n') {
             line++;
             line_start = true;
             i++;
-            continue;
-        }
-        if (std::isspace(static_cast<unsigned char>(ch)) != 0) {
+        } else if (std::isspace(static_cast<unsigned char>(ch)) != 0) {
             i++;
-            continue;
-        }
-        if (line_start && ch == '#') {
+        } else if (line_start && ch == '#') {
             // To the end of the line, its continuations included.
-            while (i < s.size() && s[i] != '\n') {
+            for (; i < s.size() && s[i] != '\n'; i++) {
                 if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\n')
                     line++, i++;
-                i++;
             }
-            continue;
-        }
-        line_start = false;
-        if (s.substr(i, 2) == "//") {
+        } else if (s.substr(i, 2) == "//") {
             i = std::min(s.find('\n', i), s.size());
-            continue;
-        }
-        if (s.substr(i, 2) == "/*") {
+        } else if (s.substr(i, 2) == "/*") {
             std::size_t end = std::min(s.find("*/", i + 2), s.size());
-            count_lines(i, end);
+            line += static_cast<std::size_t>(
+                std::count(s.begin() + static_cast<std::ptrdiff_t>(i),
+                           s.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
             i = std::min(end + 2, s.size());
-            continue;
+        } else {
+            return false;
         }
-        if (ch == '"' || ch == '\'') {
-            std::string text;
-            std::size_t j = i + 1;
-            for (; j < s.size() && s[j] != ch && s[j] != '\n'; j++) {
-                if (s[j] == '\\' && j + 1 < s.size())
-                    text += escaped(s[++j]);
-                else
-                    text += s[j];
-            }
-            i = std::min(j + 1, s.size());
-            if (ch == '"' && !tokens.empty() && tokens.back().kind == Token::text)
-                tokens.back().text += text;
+        return true;
+    }
+
+    // A string or character literal, its escapes read; a string right
+    // after a string is joined to it, as the compiler joins them.
+    void quoted(char quote)
+    {
+        std::string text;
+        std::size_t j = i + 1;
+        for (; j < s.size() && s[j] != quote && s[j] != '\n'; j++) {
+            if (s[j] == '\\' && j + 1 < s.size())
+                text += escaped(s[++j]);
             else
-                tokens.push_back({ch == '"' ? Token::text : Token::character, text, line});
-            continue;
+                text += s[j];
         }
-        if (is_word_char(ch)) {
-            std::size_t j = i;
-            const bool number = std::isdigit(static_cast<unsigned char>(ch)) != 0;
-            while (j < s.size() &&
-                   (is_word_char(s[j]) || (number && (s[j] == '.' || s[j] == '\'' ||
-                                                      ((s[j] == '-' || s[j] == '+') &&
-                                                       (s[j - 1] == 'e' || s[j - 1] == 'E'))))))
-                j++;
-            tokens.push_back(
-                {number ? Token::number : Token::word, std::string(s.substr(i, j - i)), line});
-            i = j;
-            continue;
-        }
-        if (ch == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
-            std::size_t j = i + 1;
-            while (j < s.size() && (is_word_char(s[j]) || s[j] == '.'))
-                j++;
-            tokens.push_back({Token::number, std::string(s.substr(i, j - i)), line});
-            i = j;
-            continue;
-        }
-        bool paired = false;
+        i = std::min(j + 1, s.size());
+        if (quote == '"' && !tokens.empty() && tokens.back().kind == Token::text)
+            tokens.back().text += text;
+        else
+            tokens.push_back({quote == '"' ? Token::text : Token::character, text, line});
+    }
+
+    // A word, or a number with its exponent's sign, digit separators and
+    // suffix.
+    void word()
+    {
+        const bool number = std::isdigit(static_cast<unsigned char>(s[i])) != 0 || s[i] == '.';
+        std::size_t j = i + 1;
+        while (j < s.size() &&
+               (is_word_char(s[j]) || (number && (s[j] == '.' || s[j] == '\'' ||
+                                                  ((s[j] == '-' || s[j] == '+') &&
+                                                   (s[j - 1] == 'e' || s[j - 1] == 'E'))))))
+            j++;
+        tokens.push_back(
+            {number ? Token::number : Token::word, std::string(s.substr(i, j - i)), line});
+        i = j;
+    }
+
+    void mark()
+    {
         for (std::string_view two : {"::", "->", "<<", ">>", "==", "!=", "<=", ">=", "&&", "||"}) {
             if (s.substr(i, 2) == two) {
                 tokens.push_back({Token::mark, std::string(two), line});
                 i += 2;
-                paired = true;
-                break;
+                return;
             }
         }
-        if (!paired) {
-            tokens.push_back({Token::mark, std::string(1, ch), line});
-            i++;
-        }
+        tokens.push_back({Token::mark, std::string(1, s[i]), line});
+        i++;
     }
-    return tokens;
+};
+
+// The tokens of a C or C++ source, without comments and preprocessor
+// lines; adjacent string literals are one, as the compiler joins them.
+std::vector<Lexeme> tokens_of(std::string_view source)
+{
+    Lexer lexer;
+    lexer.s = source;
+    while (lexer.i < source.size()) {
+        if (lexer.skipped())
+            continue;
+        lexer.line_start = false;
+        const char ch = source[lexer.i];
+        if (ch == '"' || ch == '\'')
+            lexer.quoted(ch);
+        else if (is_word_char(ch) ||
+                 (ch == '.' && lexer.i + 1 < source.size() &&
+                  std::isdigit(static_cast<unsigned char>(source[lexer.i + 1])) != 0))
+            lexer.word();
+        else
+            lexer.mark();
+    }
+    return lexer.tokens;
 }
 
 bool is(const std::vector<Lexeme>& t, std::size_t i, std::string_view text)
@@ -699,53 +711,30 @@ bool has_width(std::string_view format)
     return false;
 }
 
-// The hints of one failing case's output.
-void shape_hints(const Outcome& o, const std::vector<Form>& forms,
-                 const std::vector<std::string_view>& source_lines, std::vector<Hint>& hints)
+// A blank too many or missing in the first line that differs, at the
+// format that prints it.
+std::optional<Hint> spacing_hint(const std::string& e, const std::string& a,
+                                 const std::vector<Form>& forms)
 {
-    const std::string& expected = o.c->output;
-    const std::string& actual = o.run.out;
-    const std::vector<std::string> e = output_lines(expected);
-    const std::vector<std::string> a = output_lines(actual);
-    if (e.empty())
-        return;
-    if (o.verdict.kind == Kind::missing_newline) {
-        if (const Form* f = form_of(forms, e.back()))
-            hints.push_back(hint_at(f->line, Mistake::missing_final_line_end));
-        return;
-    }
-    if (o.verdict.kind == Kind::extra_newline) {
-        std::size_t last = a.size();
-        while (last > 0 && a[last - 1].empty())
-            last--;
-        if (last > 0) {
-            if (const Form* f = form_of(forms, a[last - 1]))
-                hints.push_back(hint_at(f->line, Mistake::extra_final_line_end));
-        }
-        return;
-    }
-    std::size_t k = first_different(e, a);
-    if (k == std::string::npos)
-        return;
-    if (o.verdict.kind == Kind::different_spacing && k < a.size() && k < e.size()) {
-        std::size_t column = 0;
-        std::string be = e[k];
-        std::string ba = a[k];
-        while (column < be.size() && column < ba.size() && be[column] == ba[column])
-            column++;
-        std::size_t bare_column = without_blanks(e[k].substr(0, column)).size();
-        const bool more = blanks(a[k]) > blanks(e[k]);
-        const Form* f = form_of(forms, e[k], bare_column);
-        // A conversion's width makes blanks of its own: it, not a blank
-        // of the format, may be what differs.
-        if (f != nullptr && !has_width(f->text) &&
-            (!more || f->text.find(' ') != std::string::npos))
-            hints.push_back(hint_at(f->line, more ? Mistake::extra_blank : Mistake::missing_blank));
-        return;
-    }
-    if (o.verdict.kind != Kind::different_text)
-        return;
-    // Lines of one form more, or fewer, than expected.
+    std::size_t column = 0;
+    while (column < e.size() && column < a.size() && e[column] == a[column])
+        column++;
+    const bool more = blanks(a) > blanks(e);
+    const Form* f = form_of(forms, e, without_blanks(e.substr(0, column)).size());
+    // A conversion's width makes blanks of its own: it, not a blank of the
+    // format, may be what differs.
+    if (f == nullptr || has_width(f->text) || (more && f->text.find(' ') == std::string::npos))
+        return std::nullopt;
+    return hint_at(f->line, more ? Mistake::extra_blank : Mistake::missing_blank);
+}
+
+// Lines of one form more, or fewer, than expected: a print inside a loop
+// that belongs after it, or its loop a step short or long.
+std::optional<Hint> repeated_form_hint(const std::vector<std::string>& e,
+                                       const std::vector<std::string>& a,
+                                       const std::vector<Form>& forms,
+                                       const std::vector<std::string_view>& source_lines)
+{
     for (const std::string& line : e) {
         const Form* f = form_of(forms, line);
         if (f == nullptr)
@@ -753,47 +742,77 @@ void shape_hints(const Outcome& o, const std::vector<Form>& forms,
         std::size_t in_expected = fitting(e, forms, *f);
         std::size_t in_actual = fitting(a, forms, *f);
         std::size_t loop = loop_around(source_lines, f->line);
+        if (loop == 0)
+            continue;
         if (in_expected == 1 && in_actual >= 2 && a.size() >= e.size() + in_actual - 1 &&
-            loop != 0 && loop != f->line) {
-            hints.push_back(hint_at(f->line, Mistake::print_inside_loop));
-            return;
-        }
-        if (in_expected >= 2 && loop != 0 && in_actual + 1 == in_expected &&
-            a.size() + 1 == e.size()) {
-            hints.push_back(hint_at(loop, Mistake::loop_short));
-            return;
-        }
-        if (in_expected >= 2 && loop != 0 && in_actual == in_expected + 1 &&
-            a.size() == e.size() + 1) {
-            hints.push_back(hint_at(loop, Mistake::loop_long));
-            return;
+            loop != f->line)
+            return hint_at(f->line, Mistake::print_inside_loop);
+        if (in_expected >= 2 && in_actual + 1 == in_expected && a.size() + 1 == e.size())
+            return hint_at(loop, Mistake::loop_short);
+        if (in_expected >= 2 && in_actual == in_expected + 1 && a.size() == e.size() + 1)
+            return hint_at(loop, Mistake::loop_long);
+    }
+    return std::nullopt;
+}
+
+// A line one item short or long ("1 2 3 4" for "1 2 3 4 5"), at the only
+// loop of the source that prints.
+std::optional<Hint> item_short_hint(const std::string& e, const std::string& a,
+                                    const std::vector<std::string_view>& source_lines)
+{
+    const std::string& longer = e.size() > a.size() ? e : a;
+    const std::string& shorter = e.size() > a.size() ? a : e;
+    std::string_view rest = trimmed(std::string_view(longer).substr(shorter.size()));
+    if (longer.compare(0, shorter.size(), shorter) != 0 || blanks(shorter) < 2 || rest.empty() ||
+        blanks(rest) != 0)
+        return std::nullopt;
+    std::set<std::size_t> printing_loops;
+    for (std::size_t n = 1; n <= source_lines.size(); n++) {
+        std::string_view text = source_lines[n - 1];
+        if (text.find("printf") != std::string_view::npos ||
+            text.find("cout") != std::string_view::npos) {
+            if (std::size_t loop = loop_around(source_lines, n); loop != 0)
+                printing_loops.insert(loop);
         }
     }
-    // A line one item short or long ("1 2 3 4" for "1 2 3 4 5"), printed
-    // by the only loop that prints.
-    if (k < a.size() && k < e.size() && a.size() == e.size()) {
-        const std::string& longer = e[k].size() > a[k].size() ? e[k] : a[k];
-        const std::string& shorter = e[k].size() > a[k].size() ? a[k] : e[k];
-        std::string rest = longer.substr(std::min(shorter.size(), longer.size()));
-        bool one_item = longer.compare(0, shorter.size(), shorter) == 0 && blanks(shorter) >= 2 &&
-                        !trimmed(rest).empty() && blanks(trimmed(rest)) == 0;
-        if (!one_item)
-            return;
-        std::set<std::size_t> printing_loops;
-        for (std::size_t n = 1; n <= source_lines.size(); n++) {
-            std::string_view text = source_lines[n - 1];
-            if (text.find("printf") != std::string_view::npos ||
-                text.find("cout") != std::string_view::npos) {
-                if (std::size_t loop = loop_around(source_lines, n); loop != 0)
-                    printing_loops.insert(loop);
-            }
-        }
-        if (printing_loops.size() == 1) {
-            hints.push_back(hint_at(*printing_loops.begin(), e[k].size() > a[k].size()
-                                                                 ? Mistake::loop_short
-                                                                 : Mistake::loop_long));
-        }
+    if (printing_loops.size() != 1)
+        return std::nullopt;
+    return hint_at(*printing_loops.begin(),
+                   e.size() > a.size() ? Mistake::loop_short : Mistake::loop_long);
+}
+
+// The hint of one failing case's output, if its shape tells one.
+std::optional<Hint> shape_hint(const Outcome& o, const std::vector<Form>& forms,
+                               const std::vector<std::string_view>& source_lines)
+{
+    const std::vector<std::string> e = output_lines(o.c->output);
+    const std::vector<std::string> a = output_lines(o.run.out);
+    if (e.empty())
+        return std::nullopt;
+    if (o.verdict.kind == Kind::missing_newline) {
+        const Form* f = form_of(forms, e.back());
+        return f == nullptr ? std::nullopt
+                            : std::optional(hint_at(f->line, Mistake::missing_final_line_end));
     }
+    if (o.verdict.kind == Kind::extra_newline) {
+        std::size_t last = a.size();
+        while (last > 0 && a[last - 1].empty())
+            last--;
+        const Form* f = last > 0 ? form_of(forms, a[last - 1]) : nullptr;
+        return f == nullptr ? std::nullopt
+                            : std::optional(hint_at(f->line, Mistake::extra_final_line_end));
+    }
+    std::size_t k = first_different(e, a);
+    const bool both = k < a.size() && k < e.size();
+    if (o.verdict.kind == Kind::different_spacing && both)
+        return spacing_hint(e[k], a[k], forms);
+    if (o.verdict.kind != Kind::different_text)
+        return std::nullopt;
+    if (std::optional<Hint> hint = repeated_form_hint(e, a, forms, source_lines))
+        return hint;
+    if (both && a.size() == e.size())
+        return item_short_hint(e[k], a[k], source_lines);
+    return std::nullopt;
 }
 
 // ---- The compiler's words ---------------------------------------------------
@@ -825,7 +844,8 @@ std::vector<Warning> warnings_of(std::string_view messages, std::string_view fil
             (file.size() > file_name.size() && file[file.size() - file_name.size() - 1] != '/'))
             continue;
         std::string number(place.substr(row + 1, column - row - 1));
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
             continue;
         // GCC quotes with ‘ and ’ where the locale allows.
         std::string quoted(line.substr(mark + 11));
@@ -838,10 +858,10 @@ std::vector<Warning> warnings_of(std::string_view messages, std::string_view fil
         std::string name;
         if (std::size_t open = words.rfind(" [");
             open != std::string_view::npos && words.back() == ']') {
-            name = std::string(words.substr(open + 2, words.size() - open - 3));
+            // "[-Wformat=]", "[bugprone-x,-warnings-as-errors]": the name alone.
+            std::string_view bracket = words.substr(open + 2, words.size() - open - 3);
+            name = std::string(bracket.substr(0, bracket.find_first_of(",=")));
             words = words.substr(0, open);
-            name = name.substr(0, name.find(','));
-            name = name.substr(0, name.find('='));
         }
         found.push_back({std::stoul(number), std::string(words), name});
     }
@@ -876,7 +896,7 @@ std::optional<Mistake> mistake_of(const Warning& w)
         if (!wanted.empty() && wanted.back() == '*' && given.find('*') == std::string::npos &&
             given.find('[') == std::string::npos)
             return Mistake::missing_address;
-        if (wanted.back() == '*' && given.find("short") != std::string::npos)
+        if (!wanted.empty() && wanted.back() == '*' && given.find("short") != std::string::npos)
             return Mistake::short_read_without_h;
         return Mistake::format_type;
     }
@@ -1001,10 +1021,11 @@ std::vector<Hint> output_hints(const std::vector<Outcome>& outcomes, std::string
     for (const Outcome& o : outcomes) {
         if (o.verdict.passed || o.run.timed_out || o.run.output_cut || o.run.signal != 0)
             continue;
-        std::size_t before = hints.size();
-        shape_hints(o, forms, lines, hints);
-        if (hints.size() > before)
-            break;  // the first failure that has a shape tells it
+        // The first failure that has a shape tells it.
+        if (std::optional<Hint> hint = shape_hint(o, forms, lines)) {
+            hints.push_back(*hint);
+            break;
+        }
     }
     return hints;
 }

@@ -325,6 +325,11 @@ const Worded worded[] = {
     {{"tidy_integer_division"}, "/w/moj.cpp:7:20: warning: result of integer division used in a "
      "floating point context; possible loss of precision [bugprone-integer-division]", 7,
      Mistake::integer_division},
+    {{"gcc_argument_missing"}, "moj.cpp:6:19: warning: format '%d' expects a matching 'int' "
+     "argument [-Wformat=]", 6, Mistake::format_type},
+    {{"tidy_endless_loop"}, "moj.cpp:7:5: warning: this loop is infinite; none of its condition "
+     "variables (n) are updated in the loop body [bugprone-infinite-loop]", 7,
+     Mistake::endless_loop},
     {{"tidy_semicolon"}, "moj.cpp:9:31: warning: potentially unintended semicolon "
      "[bugprone-suspicious-semicolon]", 9, Mistake::empty_body},
 };
