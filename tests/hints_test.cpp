@@ -27,6 +27,9 @@ struct Mistaken : rows::Named {
     std::string program;
     std::string file;
     std::string hint;  // the beginning of its line: "hint: line 11: likely ..."
+    // Where check compiles with Clang and the hint differs: Clang names a
+    // misleading indentation at the statement that always runs, GCC at the if.
+    std::string clangs = {};
 };
 
 // clang-format off
@@ -45,7 +48,7 @@ const Mistaken mistaken[] = {
     {{"loop_one_step_short"}, "array_sort", "loop_one_short_array_sort.cpp",
      "hint: line 10: likely this loop stops one step short"},
     {{"if_without_braces"}, "all_fives", "unbraced_if_all_fives.cpp",
-     "hint: line 14: likely braces missing: "},
+     "hint: line 14: likely braces missing: ", "hint: line 16: likely braces missing: "},
     {{"scanf_missing_address"}, "polynomial_value", "missing_address_polynomial_value.cpp",
      "hint: line 8: likely `&` missing in scanf"},
     {{"missing_final_line_end"}, "greeting", "missing_newline_greeting.cpp",
@@ -69,7 +72,9 @@ class Hinted : public testing::TestWithParam<Mistaken> {};
 
 TEST_P(Hinted, NamesTheMistakeAtItsLine)
 {
-    const Mistaken& m = GetParam();
+    Mistaken m = GetParam();
+    if (CHECK_COMPILES_WITH_CLANG && !m.clangs.empty())
+        m.hint = m.clangs;
     RunResult run = run_check({"--no-sanitize", "--timeout", "2", m.program, fixture(m.file)});
     std::string all = "\n" + run.out;
     EXPECT_TRUE(run.exited() && run.status == 1) << describe_end(run) << all << run.err;
