@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -74,6 +75,30 @@ const std::array<HintWords, 23> table = {{
      "likely a blank missing in this format where the expected output has one"},
 }};
 // clang-format on
+
+// The words around a hint's own, beside the table for the same reason:
+// "{}" stands for what each place adds, in order.
+constexpr std::string_view report_line = "hint: line {}: {}\n";
+constexpr std::string_view message_line = "line {}: {}";
+constexpr std::string_view fails_there = " (case {} fails there)";
+constexpr std::string_view both_fail_there = " (cases {} and {} fail there)";
+constexpr std::string_view this_division = "this division";
+constexpr std::string_view conversion_without_h = "a conversion without h";
+
+// Words with their "{}" filled in, in order.
+std::string filled(std::string_view words, std::initializer_list<std::string_view> details)
+{
+    std::string text(words);
+    std::size_t at = 0;
+    for (std::string_view detail : details) {
+        at = text.find("{}", at);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, detail);
+        at += detail.size();
+    }
+    return text;
+}
 
 // ---- The source as tokens -------------------------------------------------
 
@@ -924,7 +949,7 @@ std::string conversion_in(const std::string& words)
 {
     std::size_t at = words.find('%');
     if (at == std::string::npos)
-        return "a conversion without h";
+        return std::string(conversion_without_h);
     std::size_t end = words.find_first_of("'\"", at);
     return words.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
@@ -949,10 +974,7 @@ const HintWords& hint_words(Mistake mistake)
 
 Hint hint_at(std::size_t line, Mistake mistake, std::string_view detail)
 {
-    std::string text(hint_words(mistake).words);
-    if (std::size_t at = text.find("{}"); at != std::string::npos)
-        text.replace(at, 2, detail);
-    return {line, mistake, text};
+    return {line, mistake, filled(hint_words(mistake).words, {detail})};
 }
 
 std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view file_name)
@@ -966,7 +988,7 @@ std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view f
         if (*mistake == Mistake::short_read_without_h)
             detail = conversion_in(w.words);
         if (*mistake == Mistake::integer_division)
-            detail = "this division";
+            detail = this_division;
         hints.push_back(hint_at(w.line, *mistake, detail));
     }
     return hints;
@@ -1077,9 +1099,8 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector
                     names.push_back(o.c->name);
             }
             if (!names.empty()) {
-                shown.text += names.size() == 1
-                                  ? " (case " + names[0] + " fails there)"
-                                  : " (cases " + names[0] + " and " + names[1] + " fail there)";
+                shown.text += names.size() == 1 ? filled(fails_there, {names[0]})
+                                                : filled(both_fail_there, {names[0], names[1]});
             }
         }
         chosen.push_back(std::move(shown));
@@ -1091,7 +1112,7 @@ std::string hints_report(const std::vector<Hint>& hints)
 {
     std::string report;
     for (const Hint& h : hints)
-        report += "hint: line " + std::to_string(h.line) + ": " + h.text + "\n";
+        report += filled(report_line, {std::to_string(h.line), h.text});
     return report;
 }
 
@@ -1102,5 +1123,5 @@ void add_hints(nlohmann::json& results, const std::vector<Hint>& hints)
         list.push_back({{"line", h.line}, {"text", h.text}});
     results["hints"] = list;
     if (!hints.empty())
-        results["message"] = "line " + std::to_string(hints[0].line) + ": " + hints[0].text;
+        results["message"] = filled(message_line, {std::to_string(hints[0].line), hints[0].text});
 }
