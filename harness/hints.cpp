@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,7 +11,7 @@
 namespace {
 
 // clang-format off
-const std::array<HintWords, 21> table = {{
+const std::array<HintWords, 23> table = {{
     {Mistake::assignment_in_condition, When::always,
      "likely `=` where `==` was meant: `=` assigns; `==` compares"},
     {Mistake::missing_braces, When::always,
@@ -50,6 +51,10 @@ const std::array<HintWords, 21> table = {{
      "its memory"},
     {Mistake::real_into_integer, When::on_failure,
      "likely a real number stored in an integer: its fraction is dropped"},
+    {Mistake::same_branches, When::on_failure,
+     "likely a branch copied without its change: the branches here do the same"},
+    {Mistake::endless_loop, When::on_failure,
+     "likely a loop that never ends: nothing in it changes the variables of its condition"},
     {Mistake::print_inside_loop, When::on_failure,
      "likely this print is inside the loop and belongs after it: its line is printed on "
      "every step instead of once"},
@@ -70,6 +75,30 @@ const std::array<HintWords, 21> table = {{
      "likely a blank missing in this format where the expected output has one"},
 }};
 // clang-format on
+
+// The words around a hint's own, beside the table for the same reason:
+// "{}" stands for what each place adds, in order.
+constexpr std::string_view report_line = "hint: line {}: {}\n";
+constexpr std::string_view message_line = "line {}: {}";
+constexpr std::string_view fails_there = " (case {} fails there)";
+constexpr std::string_view both_fail_there = " (cases {} and {} fail there)";
+constexpr std::string_view this_division = "this division";
+constexpr std::string_view conversion_without_h = "a conversion without h";
+
+// Words with their "{}" filled in, in order.
+std::string filled(std::string_view words, std::initializer_list<std::string_view> details)
+{
+    std::string text(words);
+    std::size_t at = 0;
+    for (std::string_view detail : details) {
+        at = text.find("{}", at);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, detail);
+        at += detail.size();
+    }
+    return text;
+}
 
 // ---- The source as tokens -------------------------------------------------
 
@@ -102,103 +131,115 @@ char escaped(char ch)
     }
 }
 
-// The tokens of a C or C++ source, without comments and preprocessor
-// lines; adjacent string literals are one, as the compiler joins them.
-std::vector<Lexeme> tokens_of(std::string_view s)
-{
-    std::vector<Lexeme> tokens;
+// Reads a source into tokens, one at a time.
+struct Lexer {
+    std::string_view s;
+    std::size_t i = 0;
     std::size_t line = 1;
     bool line_start = true;
-    std::size_t i = 0;
-    auto count_lines = [&](std::size_t from, std::size_t to) {
-        line +=
-            static_cast<std::size_t>(std::count(s.begin() + static_cast<std::ptrdiff_t>(from),
-                                                s.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
-    };
-    while (i < s.size()) {
-        char ch = s[i];
+    std::vector<Lexeme> tokens;
+
+    // Past white space, comments and preprocessor lines: whether any was
+    // there.
+    bool skipped()
+    {
+        const char ch = s[i];
         if (ch == '\n') {
             line++;
             line_start = true;
             i++;
-            continue;
-        }
-        if (std::isspace(static_cast<unsigned char>(ch)) != 0) {
+        } else if (std::isspace(static_cast<unsigned char>(ch)) != 0) {
             i++;
-            continue;
-        }
-        if (line_start && ch == '#') {
+        } else if (line_start && ch == '#') {
             // To the end of the line, its continuations included.
-            while (i < s.size() && s[i] != '\n') {
+            for (; i < s.size() && s[i] != '\n'; i++) {
                 if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\n')
                     line++, i++;
-                i++;
             }
-            continue;
-        }
-        line_start = false;
-        if (s.substr(i, 2) == "//") {
+        } else if (s.substr(i, 2) == "//") {
             i = std::min(s.find('\n', i), s.size());
-            continue;
-        }
-        if (s.substr(i, 2) == "/*") {
+        } else if (s.substr(i, 2) == "/*") {
             std::size_t end = std::min(s.find("*/", i + 2), s.size());
-            count_lines(i, end);
+            line += static_cast<std::size_t>(
+                std::count(s.begin() + static_cast<std::ptrdiff_t>(i),
+                           s.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
             i = std::min(end + 2, s.size());
-            continue;
+        } else {
+            return false;
         }
-        if (ch == '"' || ch == '\'') {
-            std::string text;
-            std::size_t j = i + 1;
-            for (; j < s.size() && s[j] != ch && s[j] != '\n'; j++) {
-                if (s[j] == '\\' && j + 1 < s.size())
-                    text += escaped(s[++j]);
-                else
-                    text += s[j];
-            }
-            i = std::min(j + 1, s.size());
-            if (ch == '"' && !tokens.empty() && tokens.back().kind == Token::text)
-                tokens.back().text += text;
+        return true;
+    }
+
+    // A string or character literal, its escapes read; a string right
+    // after a string is joined to it, as the compiler joins them.
+    void quoted(char quote)
+    {
+        std::string text;
+        std::size_t j = i + 1;
+        for (; j < s.size() && s[j] != quote && s[j] != '\n'; j++) {
+            if (s[j] == '\\' && j + 1 < s.size())
+                text += escaped(s[++j]);
             else
-                tokens.push_back({ch == '"' ? Token::text : Token::character, text, line});
-            continue;
+                text += s[j];
         }
-        if (is_word_char(ch)) {
-            std::size_t j = i;
-            const bool number = std::isdigit(static_cast<unsigned char>(ch)) != 0;
-            while (j < s.size() &&
-                   (is_word_char(s[j]) || (number && (s[j] == '.' || s[j] == '\'' ||
-                                                      ((s[j] == '-' || s[j] == '+') &&
-                                                       (s[j - 1] == 'e' || s[j - 1] == 'E'))))))
-                j++;
-            tokens.push_back(
-                {number ? Token::number : Token::word, std::string(s.substr(i, j - i)), line});
-            i = j;
-            continue;
-        }
-        if (ch == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
-            std::size_t j = i + 1;
-            while (j < s.size() && (is_word_char(s[j]) || s[j] == '.'))
-                j++;
-            tokens.push_back({Token::number, std::string(s.substr(i, j - i)), line});
-            i = j;
-            continue;
-        }
-        bool paired = false;
+        i = std::min(j + 1, s.size());
+        if (quote == '"' && !tokens.empty() && tokens.back().kind == Token::text)
+            tokens.back().text += text;
+        else
+            tokens.push_back({quote == '"' ? Token::text : Token::character, text, line});
+    }
+
+    // A word, or a number with its exponent's sign, digit separators and
+    // suffix.
+    void word()
+    {
+        const bool number = std::isdigit(static_cast<unsigned char>(s[i])) != 0 || s[i] == '.';
+        std::size_t j = i + 1;
+        while (j < s.size() &&
+               (is_word_char(s[j]) || (number && (s[j] == '.' || s[j] == '\'' ||
+                                                  ((s[j] == '-' || s[j] == '+') &&
+                                                   (s[j - 1] == 'e' || s[j - 1] == 'E'))))))
+            j++;
+        tokens.push_back(
+            {number ? Token::number : Token::word, std::string(s.substr(i, j - i)), line});
+        i = j;
+    }
+
+    void mark()
+    {
         for (std::string_view two : {"::", "->", "<<", ">>", "==", "!=", "<=", ">=", "&&", "||"}) {
             if (s.substr(i, 2) == two) {
                 tokens.push_back({Token::mark, std::string(two), line});
                 i += 2;
-                paired = true;
-                break;
+                return;
             }
         }
-        if (!paired) {
-            tokens.push_back({Token::mark, std::string(1, ch), line});
-            i++;
-        }
+        tokens.push_back({Token::mark, std::string(1, s[i]), line});
+        i++;
     }
-    return tokens;
+};
+
+// The tokens of a C or C++ source, without comments and preprocessor
+// lines; adjacent string literals are one, as the compiler joins them.
+std::vector<Lexeme> tokens_of(std::string_view source)
+{
+    Lexer lexer;
+    lexer.s = source;
+    while (lexer.i < source.size()) {
+        if (lexer.skipped())
+            continue;
+        lexer.line_start = false;
+        const char ch = source[lexer.i];
+        if (ch == '"' || ch == '\'')
+            lexer.quoted(ch);
+        else if (is_word_char(ch) ||
+                 (ch == '.' && lexer.i + 1 < source.size() &&
+                  std::isdigit(static_cast<unsigned char>(source[lexer.i + 1])) != 0))
+            lexer.word();
+        else
+            lexer.mark();
+    }
+    return lexer.tokens;
 }
 
 bool is(const std::vector<Lexeme>& t, std::size_t i, std::string_view text)
@@ -535,44 +576,72 @@ struct Form {
     std::string text;       // the literal's part of a line, as written
 };
 
+// A gap between two literals printed by one statement (std::cout << "x["
+// << i << "] = "): a value stands there, as at a conversion.
+constexpr char gap = '\x01';
+
+// The forms of a text printed at a line of the source, one a line of
+// output it prints.
+void add_forms(std::string_view text, std::size_t line, std::vector<Form>& forms)
+{
+    for (std::string_view segment : lines_of(text)) {
+        Form form;
+        form.line = line;
+        form.text = std::string(segment);
+        std::string part;
+        auto end_part = [&] {
+            if (!part.empty())
+                form.parts.push_back(part);
+            part.clear();
+        };
+        for (std::size_t k = 0; k < segment.size(); k++) {
+            if (segment[k] == gap) {
+                end_part();
+                continue;
+            }
+            if (segment[k] == '%' && k + 1 < segment.size() && segment[k + 1] != '%') {
+                end_part();
+                k++;
+                while (k < segment.size() &&
+                       std::isalpha(static_cast<unsigned char>(segment[k])) == 0)
+                    k++;
+                while (k + 1 < segment.size() &&
+                       std::string_view("hlLqjzt").find(segment[k]) != std::string_view::npos)
+                    k++;
+                continue;
+            }
+            if (segment[k] == '%')
+                k++;
+            if (k < segment.size() && segment[k] != ' ' && segment[k] != '\t')
+                part += segment[k];
+        }
+        end_part();
+        for (const std::string& p : form.parts)
+            form.fixed += p.size();
+        if (form.fixed >= 3)
+            forms.push_back(std::move(form));
+    }
+}
+
+// The forms of every string literal, and of the literals of one line
+// together.
 std::vector<Form> forms_of(const std::vector<Lexeme>& tokens)
 {
     std::vector<Form> forms;
-    for (std::size_t i = 0; i < tokens.size(); i++) {
-        const Lexeme& t = tokens[i];
+    std::map<std::size_t, std::vector<std::string>> by_line;
+    for (const Lexeme& t : tokens) {
         if (t.kind != Token::text)
             continue;
-        for (std::string_view segment : lines_of(t.text)) {
-            Form form;
-            form.line = t.line;
-            form.text = std::string(segment);
-            std::string part;
-            for (std::size_t k = 0; k < segment.size(); k++) {
-                if (segment[k] == '%' && k + 1 < segment.size() && segment[k + 1] != '%') {
-                    if (!part.empty())
-                        form.parts.push_back(part);
-                    part.clear();
-                    k++;
-                    while (k < segment.size() &&
-                           std::isalpha(static_cast<unsigned char>(segment[k])) == 0)
-                        k++;
-                    while (k + 1 < segment.size() &&
-                           std::string_view("hlLqjzt").find(segment[k]) != std::string_view::npos)
-                        k++;
-                    continue;
-                }
-                if (segment[k] == '%')
-                    k++;
-                if (segment[k] != ' ' && segment[k] != '\t')
-                    part += segment[k];
-            }
-            if (!part.empty())
-                form.parts.push_back(part);
-            for (const std::string& p : form.parts)
-                form.fixed += p.size();
-            if (form.fixed >= 3)
-                forms.push_back(std::move(form));
-        }
+        add_forms(t.text, t.line, forms);
+        by_line[t.line].push_back(t.text);
+    }
+    for (const auto& [line, texts] : by_line) {
+        if (texts.size() < 2)
+            continue;
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += (joined.empty() ? "" : std::string(1, gap)) + text;
+        add_forms(joined, line, forms);
     }
     return forms;
 }
@@ -651,50 +720,46 @@ std::size_t blanks(std::string_view text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
 }
 
-// The hints of one failing case's output.
-void shape_hints(const Outcome& o, const std::vector<Form>& forms,
-                 const std::vector<std::string_view>& source_lines, std::vector<Hint>& hints)
+// Whether a format has a conversion with a width (%3d, %-10s, %*d).
+bool has_width(std::string_view format)
 {
-    const std::string& expected = o.c->output;
-    const std::string& actual = o.run.out;
-    const std::vector<std::string> e = output_lines(expected);
-    const std::vector<std::string> a = output_lines(actual);
-    if (e.empty())
-        return;
-    if (o.verdict.kind == Kind::missing_newline) {
-        if (const Form* f = form_of(forms, e.back()))
-            hints.push_back(hint_at(f->line, Mistake::missing_final_line_end));
-        return;
+    for (std::size_t at = format.find('%'); at != std::string_view::npos;
+         at = format.find('%', at + 1)) {
+        std::size_t k = at + 1;
+        while (k < format.size() &&
+               std::string_view("-+ #0").find(format[k]) != std::string_view::npos)
+            k++;
+        if (k < format.size() &&
+            (std::isdigit(static_cast<unsigned char>(format[k])) != 0 || format[k] == '*'))
+            return true;
     }
-    if (o.verdict.kind == Kind::extra_newline) {
-        std::size_t last = a.size();
-        while (last > 0 && a[last - 1].empty())
-            last--;
-        if (last > 0) {
-            if (const Form* f = form_of(forms, a[last - 1]))
-                hints.push_back(hint_at(f->line, Mistake::extra_final_line_end));
-        }
-        return;
-    }
-    std::size_t k = first_different(e, a);
-    if (k == std::string::npos)
-        return;
-    if (o.verdict.kind == Kind::different_spacing && k < a.size() && k < e.size()) {
-        std::size_t column = 0;
-        std::string be = e[k];
-        std::string ba = a[k];
-        while (column < be.size() && column < ba.size() && be[column] == ba[column])
-            column++;
-        std::size_t bare_column = without_blanks(e[k].substr(0, column)).size();
-        const bool more = blanks(a[k]) > blanks(e[k]);
-        const Form* f = form_of(forms, e[k], bare_column);
-        if (f != nullptr && (!more || f->text.find(' ') != std::string::npos))
-            hints.push_back(hint_at(f->line, more ? Mistake::extra_blank : Mistake::missing_blank));
-        return;
-    }
-    if (o.verdict.kind != Kind::different_text)
-        return;
-    // Lines of one form more, or fewer, than expected.
+    return false;
+}
+
+// A blank too many or missing in the first line that differs, at the
+// format that prints it.
+std::optional<Hint> spacing_hint(const std::string& e, const std::string& a,
+                                 const std::vector<Form>& forms)
+{
+    std::size_t column = 0;
+    while (column < e.size() && column < a.size() && e[column] == a[column])
+        column++;
+    const bool more = blanks(a) > blanks(e);
+    const Form* f = form_of(forms, e, without_blanks(e.substr(0, column)).size());
+    // A conversion's width makes blanks of its own: it, not a blank of the
+    // format, may be what differs.
+    if (f == nullptr || has_width(f->text) || (more && f->text.find(' ') == std::string::npos))
+        return std::nullopt;
+    return hint_at(f->line, more ? Mistake::extra_blank : Mistake::missing_blank);
+}
+
+// Lines of one form more, or fewer, than expected: a print inside a loop
+// that belongs after it, or its loop a step short or long.
+std::optional<Hint> repeated_form_hint(const std::vector<std::string>& e,
+                                       const std::vector<std::string>& a,
+                                       const std::vector<Form>& forms,
+                                       const std::vector<std::string_view>& source_lines)
+{
     for (const std::string& line : e) {
         const Form* f = form_of(forms, line);
         if (f == nullptr)
@@ -702,47 +767,77 @@ void shape_hints(const Outcome& o, const std::vector<Form>& forms,
         std::size_t in_expected = fitting(e, forms, *f);
         std::size_t in_actual = fitting(a, forms, *f);
         std::size_t loop = loop_around(source_lines, f->line);
+        if (loop == 0)
+            continue;
         if (in_expected == 1 && in_actual >= 2 && a.size() >= e.size() + in_actual - 1 &&
-            loop != 0 && loop != f->line) {
-            hints.push_back(hint_at(f->line, Mistake::print_inside_loop));
-            return;
-        }
-        if (in_expected >= 2 && loop != 0 && in_actual + 1 == in_expected &&
-            a.size() + 1 == e.size()) {
-            hints.push_back(hint_at(loop, Mistake::loop_short));
-            return;
-        }
-        if (in_expected >= 2 && loop != 0 && in_actual == in_expected + 1 &&
-            a.size() == e.size() + 1) {
-            hints.push_back(hint_at(loop, Mistake::loop_long));
-            return;
+            loop != f->line)
+            return hint_at(f->line, Mistake::print_inside_loop);
+        if (in_expected >= 2 && in_actual + 1 == in_expected && a.size() + 1 == e.size())
+            return hint_at(loop, Mistake::loop_short);
+        if (in_expected >= 2 && in_actual == in_expected + 1 && a.size() == e.size() + 1)
+            return hint_at(loop, Mistake::loop_long);
+    }
+    return std::nullopt;
+}
+
+// A line one item short or long ("1 2 3 4" for "1 2 3 4 5"), at the only
+// loop of the source that prints.
+std::optional<Hint> item_short_hint(const std::string& e, const std::string& a,
+                                    const std::vector<std::string_view>& source_lines)
+{
+    const std::string& longer = e.size() > a.size() ? e : a;
+    const std::string& shorter = e.size() > a.size() ? a : e;
+    std::string_view rest = trimmed(std::string_view(longer).substr(shorter.size()));
+    if (longer.compare(0, shorter.size(), shorter) != 0 || blanks(shorter) < 2 || rest.empty() ||
+        blanks(rest) != 0)
+        return std::nullopt;
+    std::set<std::size_t> printing_loops;
+    for (std::size_t n = 1; n <= source_lines.size(); n++) {
+        std::string_view text = source_lines[n - 1];
+        if (text.find("printf") != std::string_view::npos ||
+            text.find("cout") != std::string_view::npos) {
+            if (std::size_t loop = loop_around(source_lines, n); loop != 0)
+                printing_loops.insert(loop);
         }
     }
-    // A line one item short or long ("1 2 3 4" for "1 2 3 4 5"), printed
-    // by the only loop that prints.
-    if (k < a.size() && k < e.size() && a.size() == e.size()) {
-        const std::string& longer = e[k].size() > a[k].size() ? e[k] : a[k];
-        const std::string& shorter = e[k].size() > a[k].size() ? a[k] : e[k];
-        std::string rest = longer.substr(std::min(shorter.size(), longer.size()));
-        bool one_item = longer.compare(0, shorter.size(), shorter) == 0 && blanks(shorter) >= 2 &&
-                        !trimmed(rest).empty() && blanks(trimmed(rest)) == 0;
-        if (!one_item)
-            return;
-        std::set<std::size_t> printing_loops;
-        for (std::size_t n = 1; n <= source_lines.size(); n++) {
-            std::string_view text = source_lines[n - 1];
-            if (text.find("printf") != std::string_view::npos ||
-                text.find("cout") != std::string_view::npos) {
-                if (std::size_t loop = loop_around(source_lines, n); loop != 0)
-                    printing_loops.insert(loop);
-            }
-        }
-        if (printing_loops.size() == 1) {
-            hints.push_back(hint_at(*printing_loops.begin(), e[k].size() > a[k].size()
-                                                                 ? Mistake::loop_short
-                                                                 : Mistake::loop_long));
-        }
+    if (printing_loops.size() != 1)
+        return std::nullopt;
+    return hint_at(*printing_loops.begin(),
+                   e.size() > a.size() ? Mistake::loop_short : Mistake::loop_long);
+}
+
+// The hint of one failing case's output, if its shape tells one.
+std::optional<Hint> shape_hint(const Outcome& o, const std::vector<Form>& forms,
+                               const std::vector<std::string_view>& source_lines)
+{
+    const std::vector<std::string> e = output_lines(o.c->output);
+    const std::vector<std::string> a = output_lines(o.run.out);
+    if (e.empty())
+        return std::nullopt;
+    if (o.verdict.kind == Kind::missing_newline) {
+        const Form* f = form_of(forms, e.back());
+        return f == nullptr ? std::nullopt
+                            : std::optional(hint_at(f->line, Mistake::missing_final_line_end));
     }
+    if (o.verdict.kind == Kind::extra_newline) {
+        std::size_t last = a.size();
+        while (last > 0 && a[last - 1].empty())
+            last--;
+        const Form* f = last > 0 ? form_of(forms, a[last - 1]) : nullptr;
+        return f == nullptr ? std::nullopt
+                            : std::optional(hint_at(f->line, Mistake::extra_final_line_end));
+    }
+    std::size_t k = first_different(e, a);
+    const bool both = k < a.size() && k < e.size();
+    if (o.verdict.kind == Kind::different_spacing && both)
+        return spacing_hint(e[k], a[k], forms);
+    if (o.verdict.kind != Kind::different_text)
+        return std::nullopt;
+    if (std::optional<Hint> hint = repeated_form_hint(e, a, forms, source_lines))
+        return hint;
+    if (both && a.size() == e.size())
+        return item_short_hint(e[k], a[k], source_lines);
+    return std::nullopt;
 }
 
 // ---- The compiler's words ---------------------------------------------------
@@ -774,7 +869,8 @@ std::vector<Warning> warnings_of(std::string_view messages, std::string_view fil
             (file.size() > file_name.size() && file[file.size() - file_name.size() - 1] != '/'))
             continue;
         std::string number(place.substr(row + 1, column - row - 1));
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
             continue;
         // GCC quotes with ‘ and ’ where the locale allows.
         std::string quoted(line.substr(mark + 11));
@@ -787,10 +883,10 @@ std::vector<Warning> warnings_of(std::string_view messages, std::string_view fil
         std::string name;
         if (std::size_t open = words.rfind(" [");
             open != std::string_view::npos && words.back() == ']') {
-            name = std::string(words.substr(open + 2, words.size() - open - 3));
+            // "[-Wformat=]", "[bugprone-x,-warnings-as-errors]": the name alone.
+            std::string_view bracket = words.substr(open + 2, words.size() - open - 3);
+            name = std::string(bracket.substr(0, bracket.find_first_of(",=")));
             words = words.substr(0, open);
-            name = name.substr(0, name.find(','));
-            name = name.substr(0, name.find('='));
         }
         found.push_back({std::stoul(number), std::string(words), name});
     }
@@ -825,14 +921,18 @@ std::optional<Mistake> mistake_of(const Warning& w)
         if (!wanted.empty() && wanted.back() == '*' && given.find('*') == std::string::npos &&
             given.find('[') == std::string::npos)
             return Mistake::missing_address;
-        if (wanted.back() == '*' && given.find("short") != std::string::npos)
+        if (!wanted.empty() && wanted.back() == '*' && given.find("short") != std::string::npos)
             return Mistake::short_read_without_h;
         return Mistake::format_type;
     }
     if (n == "-Wsign-compare")
         return Mistake::sign_compare;
-    if (n == "-Wimplicit-fallthrough" || n == "bugprone-branch-clone")
-        return n == "-Wimplicit-fallthrough" ? std::optional(Mistake::fallthrough) : std::nullopt;
+    if (n == "-Wimplicit-fallthrough")
+        return Mistake::fallthrough;
+    if (n == "bugprone-branch-clone")
+        return Mistake::same_branches;
+    if (n == "bugprone-infinite-loop")
+        return Mistake::endless_loop;
     if (n == "-Wuninitialized" || n == "-Wmaybe-uninitialized" ||
         n == "-Wsometimes-uninitialized" || n == "-Wconditional-uninitialized")
         return Mistake::uninitialised;
@@ -849,7 +949,7 @@ std::string conversion_in(const std::string& words)
 {
     std::size_t at = words.find('%');
     if (at == std::string::npos)
-        return "a conversion without h";
+        return std::string(conversion_without_h);
     std::size_t end = words.find_first_of("'\"", at);
     return words.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
@@ -874,10 +974,7 @@ const HintWords& hint_words(Mistake mistake)
 
 Hint hint_at(std::size_t line, Mistake mistake, std::string_view detail)
 {
-    std::string text(hint_words(mistake).words);
-    if (std::size_t at = text.find("{}"); at != std::string::npos)
-        text.replace(at, 2, detail);
-    return {line, mistake, text};
+    return {line, mistake, filled(hint_words(mistake).words, {detail})};
 }
 
 std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view file_name)
@@ -891,7 +988,7 @@ std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view f
         if (*mistake == Mistake::short_read_without_h)
             detail = conversion_in(w.words);
         if (*mistake == Mistake::integer_division)
-            detail = "this division";
+            detail = this_division;
         hints.push_back(hint_at(w.line, *mistake, detail));
     }
     return hints;
@@ -902,6 +999,7 @@ std::vector<Hint> source_hints(std::string_view source)
     std::vector<Hint> hints;
     const std::vector<Lexeme> t = tokens_of(source);
     const std::map<std::string, std::string> types = declared_types(t);
+    const std::vector<std::string_view> lines = lines_of(source);
     for (const Call& call : format_calls(t))
         format_hints(call, types, hints);
     for (std::size_t i = 0; i + 2 < t.size(); i++) {
@@ -917,11 +1015,19 @@ std::vector<Hint> source_hints(std::string_view source)
                 hints.push_back(hint_at(t[i].line, Mistake::integer_division,
                                         "`" + t[i].text + " / " + t[i + 2].text + "`"));
         }
-        // for (...); or while (...); or if (...);
+        // for (...); or while (...); or if (...); on the condition's line,
+        // and the next statement on a line of its own indented deeper, as
+        // a body is: not an empty loop written so on purpose
+        // ("while (getchar() != '\n');", or its ";" on a line of its own).
         if ((is(t, i, "for") || is(t, i, "while") || is(t, i, "if")) && is(t, i + 1, "(")) {
             std::size_t after = after_closing(t, i + 1);
             bool do_while = is(t, i, "while") && i > 0 && is(t, i - 1, "}");
-            if (!do_while && is(t, after, ";"))
+            bool as_a_body =
+                after + 1 < t.size() && t[after].line == t[after - 1].line &&
+                t[after + 1].line > t[after].line && t[after + 1].line <= lines.size() &&
+                t[i].line <= lines.size() &&
+                indentation(lines[t[after + 1].line - 1]) > indentation(lines[t[i].line - 1]);
+            if (!do_while && as_a_body && is(t, after, ";"))
                 hints.push_back(hint_at(t[after].line, is(t, i, "if") ? Mistake::empty_body
                                                                       : Mistake::empty_loop_body));
         }
@@ -937,10 +1043,11 @@ std::vector<Hint> output_hints(const std::vector<Outcome>& outcomes, std::string
     for (const Outcome& o : outcomes) {
         if (o.verdict.passed || o.run.timed_out || o.run.output_cut || o.run.signal != 0)
             continue;
-        std::size_t before = hints.size();
-        shape_hints(o, forms, lines, hints);
-        if (hints.size() > before)
-            break;  // the first failure that has a shape tells it
+        // The first failure that has a shape tells it.
+        if (std::optional<Hint> hint = shape_hint(o, forms, lines)) {
+            hints.push_back(*hint);
+            break;
+        }
     }
     return hints;
 }
@@ -952,13 +1059,25 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector
                                     [](const Outcome& o) { return !o.verdict.passed; });
     const std::vector<Form> forms = forms_of(tokens_of(source));
     const std::vector<std::string_view> lines = lines_of(source);
+    // A `;` right after a condition is what the compiler's warning of a
+    // misleading indentation at the same line is about: that hint first.
+    std::vector<Hint> ordered = found;
+    std::stable_partition(ordered.begin(), ordered.end(), [](const Hint& h) {
+        return h.mistake == Mistake::empty_body || h.mistake == Mistake::empty_loop_body;
+    });
     std::vector<Hint> chosen;
     std::set<std::size_t> lines_told;
-    for (const Hint& h : found) {
+    for (const Hint& h : ordered) {
         if (chosen.size() == hints_most)
             break;
         if ((hint_words(h.mistake).when == When::on_failure && !failed) ||
             lines_told.count(h.line) > 0)
+            continue;
+        const bool told_close_by = std::any_of(chosen.begin(), chosen.end(), [&h](const Hint& c) {
+            return c.mistake == h.mistake &&
+                   (c.line > h.line ? c.line - h.line : h.line - c.line) <= 2;
+        });
+        if (told_close_by)
             continue;
         lines_told.insert(h.line);
         Hint shown = h;
@@ -980,9 +1099,8 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector
                     names.push_back(o.c->name);
             }
             if (!names.empty()) {
-                shown.text += names.size() == 1
-                                  ? " (case " + names[0] + " fails there)"
-                                  : " (cases " + names[0] + " and " + names[1] + " fail there)";
+                shown.text += names.size() == 1 ? filled(fails_there, {names[0]})
+                                                : filled(both_fail_there, {names[0], names[1]});
             }
         }
         chosen.push_back(std::move(shown));
@@ -994,7 +1112,7 @@ std::string hints_report(const std::vector<Hint>& hints)
 {
     std::string report;
     for (const Hint& h : hints)
-        report += "hint: line " + std::to_string(h.line) + ": " + h.text + "\n";
+        report += filled(report_line, {std::to_string(h.line), h.text});
     return report;
 }
 
@@ -1005,5 +1123,5 @@ void add_hints(nlohmann::json& results, const std::vector<Hint>& hints)
         list.push_back({{"line", h.line}, {"text", h.text}});
     results["hints"] = list;
     if (!hints.empty())
-        results["message"] = "line " + std::to_string(hints[0].line) + ": " + hints[0].text;
+        results["message"] = filled(message_line, {std::to_string(hints[0].line), hints[0].text});
 }

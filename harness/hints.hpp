@@ -37,6 +37,8 @@ enum class Mistake {
     fallthrough,              // a case without its break
     uninitialised,            // a variable used before it has a value
     real_into_integer,        // a double stored in an int
+    same_branches,            // an if's branches alike: one copied without its change
+    endless_loop,             // nothing in the loop changes its condition
     print_inside_loop,        // the line that belongs after the loop printed on each step
     loop_short,               // the output ends a line or a loop one step early
     loop_long,                // one step too many
@@ -92,9 +94,11 @@ std::vector<Hint> source_hints(std::string_view source);
 // source that prints it (found by the format's text) or of its loop.
 std::vector<Hint> output_hints(const std::vector<Outcome>& outcomes, std::string_view source);
 
-// The hints to show, of all found (in the order found, the compiler's
-// first): one a line of the source, those of a mistake that is likely only
-// in a failing version left out when every case passed, three at most.
+// The hints to show, of all found (in the order found: the compiler's,
+// the source's, clang-tidy's, the output's): one a line of the source and
+// one a construct (the compiler and clang-tidy may name the same mistake
+// at lines close by), those of a mistake that is likely only in a failing
+// version left out when every case passed, three at most.
 // A hint whose line prints the line where a failing case first differs, or
 // governs that print (an if's or a loop's condition), names the case.
 std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector<Outcome>& outcomes,

@@ -11,6 +11,9 @@ compiler, the test is skipped).
     trailing blanks, crashes, loops that do not end, a compile error): the
     same pass, fail or error per case as check gives natively
     (--no-sanitize --json), and the same kinds;
+  - the hints of a likely mistake: a fixture of each mistake gets its hint
+    first, at its line, in results.json (its message the first); correct
+    versions in other styles and the suite's own sources get none;
   - the Check button shows check's own report on the page (its text), a
     row per case whose data-status is the case's status in results.json,
     and a compile error shows the compiler's message with its line and
@@ -62,6 +65,31 @@ FIXTURES = [
     ("all_fives", "never_divides_all_fives.cpp"),
 ]
 
+# Fixtures of one beginner's mistake each, with the hint the page must give
+# first: its line (the page's compiler is Clang, which names a misleading
+# indentation at the statement that always runs) and the beginning of its
+# words. clang-tidy's hints are check's alone.
+HINTED = [
+    ("function_argument", "integer_division_function_argument.cpp", 8,
+     "likely integer division: `1 / 2` "),
+    ("digit_product", "assigns_in_condition_digit_product.cpp", 11, "likely `=` where `==`"),
+    ("mixed_input", "blank_before_char_mixed_input.cpp", 10, "likely the blank before %c"),
+    ("integer_bases", "short_without_h_integer_bases.cpp", 11, "likely %o of a short without h"),
+    ("array_minimum", "print_inside_loop_array_minimum.cpp", 13,
+     "likely this print is inside the loop"),
+    ("array_sort", "loop_one_short_array_sort.cpp", 10, "likely this loop stops one step short"),
+    ("all_fives", "unbraced_if_all_fives.cpp", 16, "likely braces missing"),
+    ("polynomial_value", "missing_address_polynomial_value.cpp", 8, "likely `&` missing in scanf"),
+]
+
+# Correct versions in other styles: no hint.
+UNHINTED = [
+    ("prime_by_trial", "correct_prime_by_trial.cpp"),
+    ("all_fives", "correct_c_style_all_fives.c"),
+    ("polynomial_value", "correct_streams_polynomial_value.cpp"),
+    ("array_sort", "correct_short_array_sort.cpp"),
+]
+
 CHECK = """
 const done = arguments[arguments.length - 1];
 suite.check(arguments[0]).then(done, (e) => done('the check failed: ' + e));
@@ -87,6 +115,8 @@ const wait = () => {
           ends: Object.fromEntries(runs.map((r) => [r.closest('[data-case]').dataset.case,
                                                     Array.from(r.children, ends)])),
           underlined: Array.from(document.querySelectorAll('#source .cm-lintRange')).map(
+              (e) => e.textContent),
+          hints: Array.from(panel.querySelectorAll('.report-view li.hint')).map(
               (e) => e.textContent),
           rows: Array.from(panel.querySelectorAll('[data-case]')).map(
               (row) => [row.dataset.case, row.dataset.status]),
@@ -216,6 +246,28 @@ def check_own_sources(browser, origin, tables):
             failing = results if not isinstance(results, dict) else \
                 [(t["name"], kind(t)) for t in results["tests"] if t["status"] != "pass"] or results
             failures.append(f"{table['program']}: its own source does not pass: {failing}")
+        elif results.get("hints"):
+            failures.append(f"{table['program']}: its own source gets hints: {results['hints']}")
+    return failures
+
+
+def check_hints(browser, origin, fixtures_dir):
+    failures = []
+    for program, name, line, words in HINTED:
+        browser.open(f"{origin}/{program}.html")
+        with open(os.path.join(fixtures_dir, name), encoding="utf-8") as f:
+            results = browser.execute_async(CHECK, f.read())
+        hints = results.get("hints") if isinstance(results, dict) else results
+        if not hints or hints[0]["line"] != line or not hints[0]["text"].startswith(words) or \
+                results["message"] != f"line {line}: {hints[0]['text']}":
+            failures.append(f"{name}: the page's hints are {hints!r}, not at line {line} with "
+                            f"{words!r} first")
+    for program, name in UNHINTED:
+        browser.open(f"{origin}/{program}.html")
+        with open(os.path.join(fixtures_dir, name), encoding="utf-8") as f:
+            results = browser.execute_async(CHECK, f.read())
+        if not isinstance(results, dict) or results["status"] != "pass" or results["hints"]:
+            failures.append(f"{name}: a correct version, in the page: {results!r}")
     return failures
 
 
@@ -304,6 +356,11 @@ def check_button(browser, origin, check, fixtures_dir):
         # earlier failure stand in its group, after it).
         with open(path, encoding="utf-8") as f:
             results = browser.execute_async(CHECK, f.read())
+        # The hints stand above the cases, each with its line.
+        hints = [f"hint: line {h['line']}: {h['text']}" for h in results["hints"]]
+        if shown["hints"] != hints:
+            failures.append(f"{name}: the page shows the hints {shown['hints']}, results.json "
+                            f"has {hints}")
         expected = [[t["name"], t["status"]] for t in results["tests"]]
         if sorted(shown["rows"]) != sorted(expected) or {n: s for n, s in expected} != \
                 {n: s for n, (s, _) in tests.items()}:
@@ -461,13 +518,15 @@ def main():
         failures += check_own_sources(browser, origin, tables)
         print(f"own sources: {len(tables)} programs checked in {time.time() - started:.0f} s")
         failures += check_fixtures(browser, origin, check, fixtures_dir)
+        failures += check_hints(browser, origin, fixtures_dir)
         failures += check_button(browser, origin, check, fixtures_dir)
         started = time.time()
         failures += check_own_runs(browser, origin, tables, folder, fixtures_dir)
         failures += check_tabs(browser, folder)
         print(f"own versions at the prompt: {time.time() - started:.0f} s")
-    return report(failures, f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures "
-                            "and the button in Chromium")
+    return report(failures, f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures, "
+                            f"{len(HINTED) + len(UNHINTED)} hinted or not, and the button in "
+                            "Chromium")
 
 
 if __name__ == "__main__":

@@ -376,8 +376,15 @@ TEST_P(CheckReport, IsTheKeptReport)
     for (std::size_t at = run.out.find("\n  near its time limit: "); at != std::string::npos;
          at = run.out.find("\n  near its time limit: ", at))
         run.out.erase(at + 1, run.out.find('\n', at + 1) - at);
-    std::string difference =
-        describe_difference(read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt"), run.out);
+    std::string kept = read_file(std::string(REPORTS_DIR) + "/" + r.name + ".txt");
+    // A loop whose condition nothing changes is clang-tidy's to find: a
+    // check built without it gives no hint of it.
+    if (std::string(CLANG_TIDY).empty()) {
+        std::size_t hint = kept.find("hint: line 7: likely a loop that never ends");
+        if (hint != std::string::npos)
+            kept.erase(hint, kept.find('\n', hint) + 1 - hint);
+    }
+    std::string difference = describe_difference(kept, run.out);
     EXPECT_TRUE(difference.empty()) << difference;
 }
 

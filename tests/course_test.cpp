@@ -181,7 +181,7 @@ TEST(TomlString, ReadsBackByteForByte)
         "no final line end\nsecond",
         "a CR\r\nand a lone CR\r",
         "a\ttab, \"quotes\", a \\ backslash\n\n",
-        std::string("a NUL \0 and a bell \a\n", 22),
+        std::string("a NUL \0 and a bell \a\n", 21),
         "three quotes \"\"\" in a row\nand \"\"\n",
         "\n\nlines that begin empty\n",
     };

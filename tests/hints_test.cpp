@@ -27,6 +27,9 @@ struct Mistaken : rows::Named {
     std::string program;
     std::string file;
     std::string hint;  // the beginning of its line: "hint: line 11: likely ..."
+    // Where check compiles with Clang and the hint differs: Clang names a
+    // misleading indentation at the statement that always runs, GCC at the if.
+    std::string clangs = {};
 };
 
 // clang-format off
@@ -45,7 +48,7 @@ const Mistaken mistaken[] = {
     {{"loop_one_step_short"}, "array_sort", "loop_one_short_array_sort.cpp",
      "hint: line 10: likely this loop stops one step short"},
     {{"if_without_braces"}, "all_fives", "unbraced_if_all_fives.cpp",
-     "hint: line 14: likely braces missing: "},
+     "hint: line 14: likely braces missing: ", "hint: line 16: likely braces missing: "},
     {{"scanf_missing_address"}, "polynomial_value", "missing_address_polynomial_value.cpp",
      "hint: line 8: likely `&` missing in scanf"},
     {{"missing_final_line_end"}, "greeting", "missing_newline_greeting.cpp",
@@ -69,7 +72,9 @@ class Hinted : public testing::TestWithParam<Mistaken> {};
 
 TEST_P(Hinted, NamesTheMistakeAtItsLine)
 {
-    const Mistaken& m = GetParam();
+    Mistaken m = GetParam();
+    if (CHECK_COMPILES_WITH_CLANG && !m.clangs.empty())
+        m.hint = m.clangs;
     RunResult run = run_check({"--no-sanitize", "--timeout", "2", m.program, fixture(m.file)});
     std::string all = "\n" + run.out;
     EXPECT_TRUE(run.exited() && run.status == 1) << describe_end(run) << all << run.err;
@@ -83,6 +88,20 @@ TEST_P(Hinted, NamesTheMistakeAtItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, Hinted, testing::ValuesIn(mistaken), rows::name_of<Mistaken>);
+
+// clang-tidy's hint, where check was built with it: whole-number
+// variables divided where a real quotient was meant, which the compiler
+// does not warn of.
+TEST(Hints, FromClangTidy)
+{
+    if (std::string(CLANG_TIDY).empty())
+        GTEST_SKIP() << "check was built without clang-tidy";
+    RunResult run = run_check(
+        {"--no-sanitize", "function_argument", fixture("variables_divided_function_argument.cpp")});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("\nhint: line 10: likely integer division: "), std::string::npos)
+        << run.out;
+}
 
 struct Correct : rows::Named {
     std::string program;
@@ -142,7 +161,148 @@ TEST(Hints, InJsonResults)
     std::remove(path.c_str());
     EXPECT_EQ(results["hints"], nlohmann::json::array());
     EXPECT_TRUE(results["message"].is_null());
+
+    // A version that does not compile: no hint, the message the compiler's.
+    run = run_check({"--json", path, "greeting", fixture("compile_error_greeting.cpp")});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;
+    {
+        std::ifstream file(path);
+        results = nlohmann::json::parse(file);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(results["hints"], nlohmann::json::array());
+    EXPECT_NE(results["message"].get<std::string>().find("error: "), std::string::npos);
 }
+
+// The source's own hints, on pieces of a program: each mistake at its
+// line, and the same construct written correctly with none.
+struct Piece : rows::Named {
+    std::string source;
+    std::vector<std::size_t> lines;  // of the hints, in order; none for a correct piece
+    Mistake mistake = Mistake::format_type;
+};
+
+// clang-format off
+const Piece pieces[] = {
+    {{"semicolon_after_for"}, "int s = 0;\nfor (int i = 0; i < 5; i++);\n    s += i;\n", {2},
+     Mistake::empty_loop_body},
+    {{"semicolon_after_if"}, "if (n < 0);\n    n = -n;\n", {1}, Mistake::empty_body},
+    {{"empty_loop_on_purpose"}, "while (getchar() != '\\n');\nint n = 0;\n", {}},
+    {{"empty_loop_body_on_its_own_line"}, "while (f() != 0)\n    ;\n", {}},
+    {{"do_while"}, "do {\n    n /= 10;\n} while (n != 0);\n    k++;\n", {}},
+    {{"whole_numbers_divided"}, "double h = 1 / 2 * prec;\n", {1}, Mistake::integer_division},
+    {{"exact_division"}, "int h = 8 / 2 * k;\n", {}},
+    {{"real_division"}, "double h = 1.0 / 2 * prec;\n", {}},
+    {{"division_of_a_product"}, "int h = x * 7 / 2;\n", {}},
+    {{"division_in_a_comment"}, "// 1 / 2 is 0\nint h = 0; /* 7 / 2 */\n", {}},
+    {{"short_read_without_h"}, "short s;\nscanf(\"%d\", &s);\n", {2},
+     Mistake::short_read_without_h},
+    {{"short_read_with_h"}, "short s;\nscanf(\"%hd\", &s);\n", {}},
+    {{"short_printed_in_hex"}, "short s = -3;\nprintf(\"%d %x\\n\", s,\n       s);\n", {2},
+     Mistake::short_printed_without_h},
+    {{"short_printed_with_h"}, "short s = -3;\nprintf(\"%hx %d\\n\", s, s);\n", {}},
+    {{"int_printed_in_hex"}, "int s = -3;\nprintf(\"%x\\n\", s);\n", {}},
+    {{"blank_before_c"}, "char c;\nint i;\nscanf(\"%d %c\", &i, &c);\n", {3},
+     Mistake::blank_before_char},
+    {{"no_blank_before_c"}, "char c;\nscanf(\"%c\", &c);\n", {}},
+    {{"address_missing"}, "int n;\nstd::scanf(\"%d\", n);\n", {2}, Mistake::missing_address},
+    {{"array_read_as_a_string"}, "char s[10];\nscanf(\"%9s\", s);\n", {}},
+    {{"pointer_read"}, "int n;\nint *p = &n;\nscanf(\"%d\", p);\n", {}},
+    {{"fprintf_to_a_stream"}, "short s = 1;\nfprintf(stderr, \"%hx\", s);\n", {}},
+};
+// clang-format on
+
+class SourceHints : public testing::TestWithParam<Piece> {};
+
+TEST_P(SourceHints, PointAtTheMistake)
+{
+    const Piece& p = GetParam();
+    std::vector<Hint> hints = source_hints(p.source);
+    ASSERT_EQ(hints.size(), p.lines.size()) << p.source;
+    for (std::size_t i = 0; i < hints.size(); i++) {
+        EXPECT_EQ(hints[i].line, p.lines[i]) << p.source;
+        EXPECT_EQ(hints[i].mistake, p.mistake) << p.source;
+        EXPECT_EQ(hints[i].text.rfind("likely ", 0), 0U) << hints[i].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SourceHints, testing::ValuesIn(pieces), rows::name_of<Piece>);
+
+// The output's hints, on a failing case's output against the expected one
+// and the source that printed it: each at the print or the loop it names;
+// a difference of another kind (a wrong number) has none.
+struct Shape : rows::Named {
+    std::string source;
+    std::string expected;
+    std::string actual;
+    Kind kind;
+    std::size_t line;  // of the hint, 0: none
+    Mistake mistake = Mistake::format_type;
+};
+
+const char* const streamed_loop = "int i = 0;\n"
+                                  "while (i < n - 1) {\n"
+                                  "    std::cout << \" x[\" << i << \"] = \" << x[i] << \"\\n\";\n"
+                                  "    i++;\n"
+                                  "}\n";
+const char* const sum_in_loop = "for (int i = 1; i <= n; i++) {\n"
+                                "    s += i;\n"
+                                "    printf(\"Zbroj je %d\\n\", s);\n"
+                                "}\n";
+const char* const items_in_loop = "for (int i = 1; i < n; i++)\n"
+                                  "    printf(\"%d \", i);\n"
+                                  "printf(\"\\n\");\n";
+
+// clang-format off
+const Shape shapes[] = {
+    {{"streamed_loop_one_short"}, streamed_loop, " x[0] = 1\n x[1] = 2\n x[2] = 3\n",
+     " x[0] = 1\n x[1] = 2\n", Kind::different_text, 2, Mistake::loop_short},
+    {{"streamed_loop_one_long"}, streamed_loop, " x[0] = 1\n x[1] = 2\n",
+     " x[0] = 1\n x[1] = 2\n x[2] = 3\n", Kind::different_text, 2, Mistake::loop_long},
+    {{"a_wrong_number_is_no_shape"}, streamed_loop, " x[0] = 1\n x[1] = 2\n",
+     " x[0] = 1\n x[1] = 5\n", Kind::different_text, 0},
+    {{"print_inside_the_loop"}, sum_in_loop, "Zbroj je 6\n",
+     "Zbroj je 1\nZbroj je 3\nZbroj je 6\n", Kind::different_text, 3, Mistake::print_inside_loop},
+    {{"a_line_one_item_short"}, items_in_loop, "1 2 3 4 5 \n", "1 2 3 4 \n",
+     Kind::different_text, 1, Mistake::loop_short},
+    {{"missing_final_line_end"}, "printf(\"Dobar dan.\");\n", "Dobar dan.\n", "Dobar dan.",
+     Kind::missing_newline, 1, Mistake::missing_final_line_end},
+    {{"blank_too_many"}, "printf(\"zbroj = %d\\n\", x);\nprintf(\"razlika =  %d\\n\", y);\n",
+     "zbroj = 1\nrazlika = 2\n", "zbroj = 1\nrazlika =  2\n", Kind::different_spacing, 2,
+     Mistake::extra_blank},
+    {{"blank_missing"}, "printf(\"zbroj = %d\\n\", x);\nprintf(\"razlika =%d\\n\", y);\n",
+     "zbroj = 1\nrazlika = 2\n", "zbroj = 1\nrazlika =2\n", Kind::different_spacing, 2,
+     Mistake::missing_blank},
+    // A field width, not a blank of the format, makes the blanks here.
+    {{"blank_of_a_width_is_no_hint"}, "printf(\"razlika =%3d\\n\", y);\n", "razlika = 2\n",
+     "razlika =  2\n", Kind::different_spacing, 0},
+};
+// clang-format on
+
+class OutputHints : public testing::TestWithParam<Shape> {};
+
+TEST_P(OutputHints, PointAtThePrintOrItsLoop)
+{
+    const Shape& shape = GetParam();
+    Case c;
+    c.name = "case";
+    c.output = shape.expected;
+    Outcome o;
+    o.c = &c;
+    o.run.out = shape.actual;
+    o.run.status = 0;
+    o.verdict.kind = shape.kind;
+    std::vector<Hint> hints = output_hints({o}, shape.source);
+    if (shape.line == 0) {
+        EXPECT_TRUE(hints.empty()) << hints_report(hints);
+        return;
+    }
+    ASSERT_EQ(hints.size(), 1U) << hints_report(hints);
+    EXPECT_EQ(hints[0].line, shape.line) << hints_report(hints);
+    EXPECT_EQ(hints[0].mistake, shape.mistake) << hints_report(hints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputHints, testing::ValuesIn(shapes), rows::name_of<Shape>);
 
 // Clang's words for the same mistakes, as the page's compiler and the
 // clang preset print them, and clang-tidy's: each read as the mistake.
@@ -170,6 +330,11 @@ const Worded worded[] = {
     {{"tidy_integer_division"}, "/w/moj.cpp:7:20: warning: result of integer division used in a "
      "floating point context; possible loss of precision [bugprone-integer-division]", 7,
      Mistake::integer_division},
+    {{"gcc_argument_missing"}, "moj.cpp:6:19: warning: format '%d' expects a matching 'int' "
+     "argument [-Wformat=]", 6, Mistake::format_type},
+    {{"tidy_endless_loop"}, "moj.cpp:7:5: warning: this loop is infinite; none of its condition "
+     "variables (n) are updated in the loop body [bugprone-infinite-loop]", 7,
+     Mistake::endless_loop},
     {{"tidy_semicolon"}, "moj.cpp:9:31: warning: potentially unintended semicolon "
      "[bugprone-suspicious-semicolon]", 9, Mistake::empty_body},
 };

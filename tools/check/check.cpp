@@ -39,6 +39,7 @@
 #include "stopping.hpp"
 #include "submission.hpp"
 #include "suite.hpp"
+#include "tidy.hpp"
 #include "verdict.hpp"
 #include "visible_text.hpp"
 
@@ -52,6 +53,9 @@ struct Submission {
     bool source = false;       // compiled here
     std::size_t warnings = 0;  // the compiler's warnings on it
     std::string messages;      // and what it printed
+    // What clang-tidy's checks of beginner mistakes print on the source,
+    // read while it is compiled.
+    std::shared_future<std::string> tidy;
     // The sanitizers' build of a source, made while the plain build is
     // made and its cases run: invalid when there is none.
     std::shared_future<Compiled> sanitized;
@@ -78,20 +82,28 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
             std::async(std::launch::async, compile, options, submission.sanitized_program, true)
                 .share();
     }
+    std::string extension = fs::path(options.file).extension().string();
+    const bool c = extension == ".c" || extension == ".C";
+    submission.tidy =
+        std::async(std::launch::async, tidy_messages, options.file, c, folder).share();
     fs::path executable = folder / "program";
     Compiled compiled = compile(options, executable, options.sanitize);
     hold_if_stopped();
     std::fwrite(compiled.messages.data(), 1, compiled.messages.size(), stdout);
     if (!compiled.ok) {
         std::fputs(compile_failed_report(options.file, compiled.hint).c_str(), stdout);
-        if (!options.json.empty())
-            write_json(options.json, compile_failed_results(compiled.messages));
+        if (!options.json.empty()) {
+            nlohmann::json results = compile_failed_results(compiled.messages);
+            add_hints(results, {});
+            write_json(options.json, results);
+        }
         return std::nullopt;
     }
     // The cases run once both builds are made: no compiler then takes a
     // core from a case that is timed.
     if (submission.sanitized.valid())
         submission.sanitized.wait();
+    submission.tidy.wait();
     submission.command = {executable.string()};
     submission.source = true;
     submission.warnings = compiled.warnings;
@@ -245,9 +257,16 @@ std::vector<Hint> hints_on(const Options& options, const Submission& submission,
         return {};
     std::ifstream in(options.file, std::ios::binary);
     const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<Hint> found =
-        diagnostic_hints(submission.messages, fs::path(options.file).filename().string());
-    for (std::vector<Hint> more : {source_hints(source), output_hints(outcomes, source)})
+    const std::string name = fs::path(options.file).filename().string();
+    std::string tidy;
+    try {
+        tidy = submission.tidy.get();
+    } catch (const std::exception&) {
+        hold_if_stopped();  // clang-tidy stopped by the signal that ends check
+    }
+    std::vector<Hint> found = diagnostic_hints(submission.messages, name);
+    for (std::vector<Hint> more :
+         {source_hints(source), diagnostic_hints(tidy, name), output_hints(outcomes, source)})
         found.insert(found.end(), more.begin(), more.end());
     return chosen_hints(found, outcomes, source);
 }

@@ -17,9 +17,13 @@
 //                         ({alike: {NAME: FIRST}}); the request is JSON:
 //                         {program, verbose, runs: [{stdout, stderr,
 //                         status, signal, timed_out, output_cut, seconds,
-//                         undefined_behaviour}]}, one run a quick case, in
-//                         their order (undefined_behaviour: what a trap on
-//                         it says, or none)
+//                         undefined_behaviour}], file, source, messages},
+//                         one run a quick case, in their order
+//                         (undefined_behaviour: what a trap on it says, or
+//                         none); with the file's name, its source and the
+//                         compiler's messages, the report and results.json
+//                         give the hints of check's that need no clang-tidy
+//                         (hints.hpp)
 //   compile_failed(request)  the report's lines and results.json of a version
 //                         that did not compile; the request is JSON:
 //                         {file, messages}
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "cases.hpp"
+#include "hints.hpp"
 #include "limits.hpp"
 #include "outcomes.hpp"
 #include "process.hpp"
@@ -113,8 +118,16 @@ extern "C" const char* judge_runs(const char* request_text)
         run.undefined_behaviour = given.value("undefined_behaviour", "");
         outcomes.push_back({cases[i], run, judge(*cases[i], run)});
     }
+    const std::string source = request.value("source", "");
+    std::vector<Hint> found =
+        diagnostic_hints(request.value("messages", ""), request.value("file", ""));
+    for (std::vector<Hint> more : {source_hints(source), output_hints(outcomes, source)})
+        found.insert(found.end(), more.begin(), more.end());
+    const std::vector<Hint> hints =
+        source.empty() ? std::vector<Hint>() : chosen_hints(found, outcomes, source);
     // The slow cases are check's at home: the page does not say how to run them.
-    std::string report = outcomes_report(outcomes, request.value("verbose", false));
+    std::string report =
+        hints_report(hints) + outcomes_report(outcomes, request.value("verbose", false));
     // Each failure alike an earlier one, by name, with the earlier one's
     // name: the report groups them as check's text does.
     nlohmann::json alike = nlohmann::json::object();
@@ -127,17 +140,20 @@ extern "C" const char* judge_runs(const char* request_text)
             }
         }
     }
-    return handed_back({{"report", report + tally(outcomes)},
-                        {"results", results_json(outcomes)},
-                        {"alike", alike}});
+    nlohmann::json results = results_json(outcomes);
+    add_hints(results, hints);
+    return handed_back(
+        {{"report", report + tally(outcomes)}, {"results", results}, {"alike", alike}});
 }
 
 extern "C" const char* compile_failed(const char* request_text)
 {
     nlohmann::json request = nlohmann::json::parse(request_text);
+    nlohmann::json results = compile_failed_results(request.at("messages").get<std::string>());
+    add_hints(results, {});
     return handed_back(
         {{"report", compile_failed_report(request.at("file").get<std::string>(), "")},
-         {"results", compile_failed_results(request.at("messages").get<std::string>())}});
+         {"results", results}});
 }
 
 extern "C" const char* transcript_html(const char* request_text)

@@ -126,7 +126,8 @@ export function installCheckPanel(suite, editor, stepThrough) {
         sayRan();
         return run;
       })));
-    const judged = await ask("judge_runs", {program, runs});
+    const judged = await ask("judge_runs", {program, runs, file, source,
+                                            messages: compiled.messages});
     return {report: head + judged.report, results: judged.results, alike: judged.alike,
             messages, checks};
   }

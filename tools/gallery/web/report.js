@@ -4,7 +4,8 @@
 // the first difference with its caret, how the run ended) and both runs as
 // transcripts, whose blanks the page's switch shows; failures alike an
 // earlier one grouped under it, as check's text groups them; and the
-// compiler's messages as a list whose places go to the editor's line.
+// compiler's messages as a list whose places go to the editor's line; the
+// hints of a likely mistake above them, each going to its line too.
 //
 // Each case's row carries data-case="NAME" and data-status="pass|fail|error".
 
@@ -118,6 +119,23 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
     summary.classList.add(results.status);
   }
   view.append(summary);
+  // The likely mistakes, each at its line (check's hints: those of the
+  // compiler's messages, the source and the output).
+  if (results.hints && results.hints.length > 0) {
+    const list = element("ul", "hints");
+    for (const hint of results.hints) {
+      const place = element("a", "place", "line " + hint.line);
+      place.href = "#L-" + hint.line;
+      place.addEventListener("click", (e) => {
+        e.preventDefault();
+        editor.goTo(hint.line, 1);
+      });
+      const item = element("li", "hint");
+      item.append(element("span", "severity", "hint"), ": ", place, ": " + hint.text);
+      list.append(item);
+    }
+    view.append(element("h3", "", "Likely mistakes"), list);
+  }
   if (messages.length > 0) {
     const title = element("h3", "", results.status === "error" ? "The compiler's errors"
                                                                : "The compiler's warnings");
