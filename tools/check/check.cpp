@@ -349,13 +349,9 @@ int record(const Options& options)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-try {
-    hold_stop_signals();
-    Options options;
-    CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
+// check's command line, into options.
+void add_options(CLI::App& app, Options& options)
+{
     app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
     app.add_option("FILE", options.file,
                    "your version: a .c, .cpp, .cc or .cxx source file, or an executable");
@@ -387,6 +383,29 @@ try {
                  "into its cases.toml (no FILE)");
     // grade checks the course's reference once for the whole class.
     app.add_flag("--course-checked", options.course_checked)->group("");
+}
+
+// What is wrong with a case asked for by --case, or empty.
+std::string case_problem(const Options& options)
+{
+    const ProgramCases* table = table_of(options.program);
+    if (options.only_case.empty() || table == nullptr)
+        return {};
+    const auto& all = table->cases;
+    if (std::any_of(all.begin(), all.end(),
+                    [&options](const Case& c) { return c.name == options.only_case; }))
+        return {};
+    return options.program + " has no case " + options.only_case;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    hold_stop_signals();
+    Options options;
+    CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
+    add_options(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -400,16 +419,10 @@ try {
         std::fputs(usage().c_str(), stderr);
         return 2;
     }
-    if (!options.only_case.empty() && table_of(options.program) != nullptr) {
-        const auto& all = table_of(options.program)->cases;
-        if (std::none_of(all.begin(), all.end(),
-                         [&options](const Case& c) { return c.name == options.only_case; })) {
-            std::fprintf(stderr, "check: %s has no case %s\n", options.program.c_str(),
-                         options.only_case.c_str());
-            return 2;
-        }
-    }
-    if (std::string problem = usage_problem(options); !problem.empty()) {
+    std::string problem = case_problem(options);
+    if (problem.empty())
+        problem = usage_problem(options);
+    if (!problem.empty()) {
         // A list of programs ends with its line end.
         std::fprintf(stderr, "check: %s%s", problem.c_str(), problem.back() == '\n' ? "" : "\n");
         return 2;

@@ -109,20 +109,14 @@ std::string classroom_workflow(const GradeOptions& options)
     return workflow;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-try {
-    hold_stop_signals();
-    GradeOptions options;
-    CLI::App app{"Checks every student's version of a program of the suite, and writes a report "
-                 "for the teacher."};
+// grade's command line, into options; --classroom into classroom.
+void add_options(CLI::App& app, GradeOptions& options, bool& classroom)
+{
     app.add_option("PROGRAM", options.program, "the name of a program of the suite")->required();
     auto* folder = app.add_option("FOLDER", options.folder,
                                   "the class: a source file or a folder with one source file a "
                                   "student")
                        ->check(CLI::ExistingDirectory);
-    bool classroom = false;
     app.add_flag("--classroom", classroom,
                  "write GitHub Classroom's workflow for PROGRAM, a test a case with its points "
                  "(no FOLDER)")
@@ -152,6 +146,18 @@ try {
                    "the folder of a course (its course.toml): its exercises instead of the "
                    "suite's programs")
         ->check(CLI::ExistingDirectory);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    hold_stop_signals();
+    GradeOptions options;
+    CLI::App app{"Checks every student's version of a program of the suite, and writes a report "
+                 "for the teacher."};
+    bool classroom = false;
+    add_options(app, options, classroom);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -313,6 +313,18 @@ void add_counts(Fields& index, const std::vector<Student>& students,
     }
 }
 
+// A cell of the index's table: the kind of a case in a word and a colour.
+Fields cell_of(const KindWords& kind)
+{
+    Fields cell;
+    cell.text["status"] = std::string(kind.status);
+    cell.text["kind"] = std::string(kind.name);
+    cell.text["word"] = std::string(kind.word);
+    cell.text["words"] = std::string(kind.words);
+    cell.flags["passed"] = kind.kind == Kind::passed;
+    return cell;
+}
+
 }  // namespace
 
 bool write_reports(const std::vector<Student>& students, const std::vector<const Case*>& cases,
@@ -353,13 +365,7 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
                std::to_string(cases.size()) + "," + row.text["score"] + "," + max_score;
         for (const Case* c : cases) {
             const KindWords& kind = words_of(kind_of(s, *c));
-            Fields cell;
-            cell.text["status"] = std::string(kind.status);
-            cell.text["kind"] = std::string(kind.name);
-            cell.text["word"] = std::string(kind.word);
-            cell.text["words"] = std::string(kind.words);
-            cell.flags["passed"] = kind.kind == Kind::passed;
-            row.lists["cells"].push_back(cell);
+            row.lists["cells"].push_back(cell_of(kind));
             csv += "," + std::string(kind.name);
         }
         csv += "\n";
