@@ -5,6 +5,8 @@ gallery target), served on 127.0.0.1 and checked in Chromium:
 
   - the index lists the course's one exercise, and its page has its Check
     panel;
+  - the page compiles the course's C reference as C unless told
+    otherwise (its language is the reference's);
   - the Check panel on the reference passes every case; on a C version
     that takes an odd number's remainder for 1, and on the reference
     written as C++, each case gets the status and the kind that check
@@ -22,8 +24,8 @@ import tempfile
 from browser import SKIP, browser_session, native_environment, report, served, wasm_target_or_skip
 
 CHECK = """
-const done = arguments[arguments.length - 1];
-suite.check(arguments[0]).then(done, (e) => done('the check failed: ' + e));
+const [source, language, done] = arguments;
+suite.check(source, language).then(done, (e) => done('the check failed: ' + e));
 """
 
 
@@ -71,13 +73,13 @@ def main():
     with served(gallery) as origin, browser_session() as browser:
         browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
         browser.open(f"{origin}/parity.html")
-        results = browser.execute_async(CHECK, reference)
+        results = browser.execute_async(CHECK, reference, "c")
         if not isinstance(results, dict) or results.get("status") != "pass":
             failures.append(f"the reference does not pass in the page: {results}")
         for name, text in versions:
             expected = native(check, course, (name, text))
             browser.open(f"{origin}/parity.html")
-            results = browser.execute_async(CHECK, text)
+            results = browser.execute_async(CHECK, text, "c" if name.endswith(".c") else "c++")
             if not isinstance(results, dict):
                 failures.append(f"{name}: {results}")
                 continue
