@@ -73,6 +73,8 @@ def main():
     with served(gallery) as origin, browser_session() as browser:
         browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
         browser.open(f"{origin}/parity.html")
+        if browser.execute("return suite.language") != "c":
+            failures.append("the page of a C exercise does not compile as C")
         results = browser.execute_async(CHECK, reference, "c")
         if not isinstance(results, dict) or results.get("status") != "pass":
             failures.append(f"the reference does not pass in the page: {results}")
