@@ -68,15 +68,16 @@ return !line || !('serviceWorker' in navigator) || document.querySelector('scrip
 """
 
 
-def parts(log):
+def by_folder(log):
     """The bytes sent, by the folder of the file (compiler/, binaryen/,
     the gallery's own)."""
     by = {}
     with open(log, encoding="utf-8") as f:
         for line in f:
             path, n = line.split()
-            part = path[len(PREFIX):].split("/")[0] if "/" in path[len(PREFIX):] else "pages"
-            by[part] = by.get(part, 0) + int(n)
+            file = path[len(PREFIX):]
+            folder = file.split("/")[0] if "/" in file else "pages"
+            by[folder] = by.get(folder, 0) + int(n)
     return by
 
 
@@ -121,9 +122,9 @@ def main():
                         time.sleep(0.5)
                     print(f"  {sent(log) / 1e6:.1f} MB sent before the Check, "
                           f"{time.time() - started:.0f} s more to keep the pages")
-                    before = parts(log)
+                    before = by_folder(log)
                     checked = browser.execute_async(PRESS_CHECK)
-                    after = parts(log)
+                    after = by_folder(log)
                     grew = {k: (after.get(k, 0) - before.get(k, 0)) / 1e6 for k in after}
                     print(f"  the first Check: {sum(grew.values()):.1f} MB sent ("
                           + ", ".join(f"{k} {v:.1f} MB" for k, v in grew.items() if v) +

@@ -19,6 +19,11 @@ by the wasm test preset (SUITE_TARGET=wasm; skipped under any other).
     worker, which takes over and deletes the old pages' cache of its scope
     at once (the tools' cache, the same compiler, stays), and the page is
     the new one, offline too.
+  - A first visit whose Check comes at once, before the service worker
+    controls the page: once the page says the compiler is kept, offline,
+    the page checks a version.
+  - A host that sends the gzipped files with Content-Encoding: gzip: the
+    page checks a version all the same.
   - From disk, a page registers no service worker and says nothing of
     working offline.
 
@@ -44,10 +49,11 @@ RATE = 6_000_000
 
 
 @contextlib.contextmanager
-def hosted_at(folder, port, log, rate, latency_ms=0):
-    """The folder on the static host at PREFIX, while the block runs."""
+def hosted_at(folder, port, log, rate, latency_ms=0, encoded=False):
+    """The folder on the static host at PREFIX, while the block runs; with
+    encoded, the .gz files sent with Content-Encoding: gzip."""
     host = subprocess.Popen([sys.executable, HOST, folder, str(port), PREFIX, str(rate), log,
-                             str(latency_ms)],
+                             str(latency_ms)] + (["encoded"] if encoded else []),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         # Ready once it answers.
@@ -89,8 +95,9 @@ const button = panel.querySelector('button.check');
 button.click();
 read();
 const tools = panel.querySelector('.report-tools');
+const given = performance.now();
 const wait = () => {
-  if (!tools.hidden || /could not/.test(state.textContent)) {
+  if (!tools.hidden || /could not/.test(state.textContent) || performance.now() - given > 200000) {
     watch.disconnect();
     done({seen, report: panel.querySelector('.report').textContent,
           bytes: Number(panel.dataset.compilerBytes)});
@@ -101,13 +108,19 @@ const wait = () => {
 wait();
 """
 
-# Waits until the page says what works offline, and that group is kept.
+# Waits until the page says what works offline, and that group is kept
+# (or, after two minutes, gives what the page said then).
 OFFLINE_SAYS = """
 const [group, done] = arguments;
 const line = document.getElementById('offline');
+const given = performance.now();
 const wait = () => {
-  if (line && !line.hidden && navigator.serviceWorker.controller && (line.dataset.kept || '').split(' ').includes(group)) {
+  if (line && !line.hidden && navigator.serviceWorker.controller &&
+      (line.dataset.kept || '').split(' ').includes(group)) {
     done(line.textContent);
+  } else if (performance.now() - given > 120000) {
+    done('not kept after 2 minutes: ' + JSON.stringify({text: line && line.textContent,
+      kept: line && line.dataset.kept, controlled: Boolean(navigator.serviceWorker.controller)}));
   } else {
     setTimeout(wait, 100);
   }
@@ -148,25 +161,43 @@ caches.keys().then((names) => done(names));
 # then), then gives the caches.
 NEW_CONTROLLER = """
 const [version, done] = arguments;
+let over = false;
+const finish = (names) => {
+  if (!over) done(names);
+  over = true;
+};
 const activated = () => navigator.serviceWorker.ready.then((registration) => {
-  if (registration.active.state === 'activated') caches.keys().then(done);
+  if (registration.active.state === 'activated') caches.keys().then(finish);
   else registration.active.addEventListener('statechange', activated, {once: true});
 });
 navigator.serviceWorker.addEventListener('message', (e) => {
-  if (e.data.offline && e.data.offline.version === version) activated();
+  if (!over && e.data.offline && e.data.offline.version === version) activated();
 });
+// The worker is asked when it takes over, and now and then besides: a
+// worker that is asked all the time is never idle, and Chromium activates
+// its successor only once it is.
+const given = performance.now();
 const ask = () => {
   const controller = navigator.serviceWorker.controller;
-  if (controller) controller.postMessage({ask: 'state'});
-  setTimeout(ask, 200);
+  if (!over && controller) controller.postMessage({ask: 'state'});
 };
-ask();
+navigator.serviceWorker.addEventListener('controllerchange', ask);
+const now_and_then = () => {
+  if (over) return;
+  if (performance.now() - given > 120000) {
+    caches.keys().then((names) => finish(['not taken over after 2 minutes'].concat(names)));
+    return;
+  }
+  ask();
+  setTimeout(now_and_then, 10000);
+};
+now_and_then();
 """
 
 
-def served_bytes(log, part):
+def served_bytes(log, folder):
     with open(log, encoding="utf-8") as f:
-        return sum(int(n) for path, n in (line.split() for line in f) if part in path)
+        return sum(int(n) for path, n in (line.split() for line in f) if folder in path)
 
 
 def version_of(folder):
@@ -180,7 +211,7 @@ def first_check_wrong(browser, origin, log, npm_compiler):
     # compiler's fetches pass through it and are kept as they come: the
     # host sends them once.
     said = browser.execute_async(OFFLINE_SAYS, "pages")
-    if "Run" not in said or "Check works offline once" not in said:
+    if said.startswith("not kept") or "Run" not in said or "Check works offline once" not in said:
         return [f"before the first Check the page says {said!r}"]
     checked = browser.execute_async(PRESS_CHECK)
     seen, wrong = checked["seen"], []
@@ -214,7 +245,7 @@ def first_check_wrong(browser, origin, log, npm_compiler):
 def offline_wrong(browser, origin, tables):
     wrong = []
     said = browser.execute_async(OFFLINE_SAYS, "binaryen")
-    if "Check" not in said or "Run of your own version" not in said:
+    if said.startswith("not kept") or "Check" not in said or "Run of your own version" not in said:
         wrong.append(f"the page says {said!r} once the compiler is kept")
     for program in ["prime_by_trial", "palindrome"]:
         table = tables[program]
@@ -231,6 +262,58 @@ def offline_wrong(browser, origin, tables):
                 got["output"] != sample["output"]:
             wrong.append(f"{program}, offline: {got!r}")
     return wrong
+
+
+def early_check_wrong(folder, tables):
+    """A first visit whose Check comes at once, before the service worker
+    controls the page: its Worker fetches the compiler past the service
+    worker, which then fetches it itself to keep it; offline, the page
+    checks as after any visit."""
+    wrong = []
+    log = folder + ".early.log"
+    open(log, "w").close()
+    table = tables["array_sort"]
+    with browser_session() as browser:
+        browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
+        with hosted(folder, free_port(), log) as origin:
+            browser.open(origin + "array_sort.html")
+            controlled = browser.execute("return Boolean(navigator.serviceWorker.controller)")
+            checked = browser.execute_async(PRESS_CHECK)
+            if not checked["report"].rstrip().endswith("passed, 0 failed"):
+                wrong.append(f"the first visit's Check: {checked['report'][-200:]!r}")
+            said = browser.execute_async(OFFLINE_SAYS, "binaryen")
+            if said.startswith("not kept"):
+                wrong.append(f"after a Check at the first visit, {said}")
+        print(f"a Check at once, the page {'' if controlled else 'not yet '}controlled by the "
+              f"service worker: {served_bytes(log, PREFIX + 'compiler/')} bytes of the "
+              "compiler sent")
+        browser.open(origin + "array_sort.html")
+        with open(table["source"], encoding="utf-8") as f:
+            source = f.read()
+        results = browser.execute_async(
+            "const [s, done] = arguments; suite.check(s).then((r) => done(r.status), "
+            "(e) => done(String(e)));", source)
+        if results != "pass":
+            wrong.append(f"offline after a Check at the first visit, the check gives {results!r}")
+    return wrong
+
+
+def encoded_host_wrong(folder, tables):
+    """A host that sends the gzipped files with Content-Encoding: gzip (the
+    browser unpacks them): the page checks a version all the same."""
+    table = tables["greeting"]
+    with open(table["source"], encoding="utf-8") as f:
+        source = f.read()
+    log = folder + ".encoded.log"
+    open(log, "w").close()
+    with browser_session() as browser, \
+            hosted_at(folder, free_port(), log, 0, encoded=True) as origin:
+        browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
+        browser.open(origin + "greeting.html")
+        status = browser.execute_async(
+            "const [s, done] = arguments; suite.check(s).then((r) => done(r.status), "
+            "(e) => done(String(e)));", source)
+    return [] if status == "pass" else [f"from a host that encodes the .gz files: {status!r}"]
 
 
 def update_wrong(browser, origin, folder, old_version):
@@ -275,10 +358,20 @@ def main():
             write_gallery(writer, folder, *options, "--pygmentize", pygmentize)
             with hosted(folder, port, log):
                 failures += update_wrong(browser, origin, folder, old_version)
-            # The new pages, offline too: Pygments' spans in the source.
-            browser.open(origin + "greeting.html")
-            if not browser.execute("return document.querySelector('#source .highlight') !== null"):
-                failures.append("offline after the update, the page is not the new one")
+            # The new pages, offline too: Pygments' spans in the source, as
+            # the new worker gives greeting.html to the page that was open.
+            # (A fetch, not a navigation of that page: in some runs on a
+            # loaded machine, Chromium's renderer of a page open during a
+            # takeover stopped answering when it was navigated.)
+            shown = browser.execute_async(
+                "const done = arguments[0]; fetch('greeting.html').then((r) => r.text())"
+                ".then((t) => done(t.includes('class=\"highlight\"')), (e) => done(String(e)));")
+            if shown is not True:
+                failures.append(f"offline after the update, greeting.html is not the new one: "
+                                f"{shown!r}")
+    if not failures:
+        failures += early_check_wrong(folder, tables)
+    failures += encoded_host_wrong(folder, tables)
     return report(failures, "the gallery on a plain static host, throttled, at " + PREFIX +
                   ", offline after one visit, and updated")
 

@@ -7,7 +7,10 @@ benchmark, a student's link stood in for). Each response's path and the
 bytes of its body are appended to LOG (a line "PATH BYTES" once it is
 whole).
 
-    python3 static_host.py FOLDER PORT PREFIX BYTES_PER_SECOND LOG [LATENCY_MS]
+    python3 static_host.py FOLDER PORT PREFIX BYTES_PER_SECOND LOG [LATENCY_MS [encoded]]
+
+With "encoded", a .gz file is sent as a host that compresses by itself
+may send it: with Content-Encoding: gzip, which the browser undoes.
 """
 import functools
 import http.server
@@ -41,6 +44,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     link = Link(0)
     latency = 0.0
     log = ""
+    encoded = False
+
+    def end_headers(self):
+        if self.encoded and urllib.parse.urlsplit(self.path).path.endswith(".gz"):
+            self.send_header("Content-Encoding", "gzip")
+        super().end_headers()
 
     def send_head(self):
         time.sleep(self.latency)
@@ -74,7 +83,10 @@ def main():
     Handler.link = Link(int(rate))
     Handler.latency = int(sys.argv[6]) / 1000 if len(sys.argv) > 6 else 0.0
     Handler.log = log
+    Handler.encoded = sys.argv[7:8] == ["encoded"]
     handler = functools.partial(Handler, directory=folder)
+    # A page's service worker asks for its 200 files at once.
+    http.server.ThreadingHTTPServer.request_queue_size = 128
     with http.server.ThreadingHTTPServer(("127.0.0.1", int(port)), handler) as server:
         server.serve_forever()
 

@@ -94,7 +94,7 @@ int main()
 
 # Records the editor's text in the stepper (Record and step, on no input)
 # and steps to the last step: what the stepper says there. The stepper's
-# code comes when its tab is first chosen (suite.part).
+# code comes when its tab is first chosen (suite.load).
 RECORD_AND_STEP = """
 const [source, done] = arguments;
 const section = document.getElementById('step-it');
@@ -102,7 +102,7 @@ const form = section.querySelector('form.record');
 const state = form.querySelector('.recording');
 suite.source = source;
 document.getElementById('step-it-tab').click();
-suite.part('step').then(() => {
+suite.load('step').then(() => {
 form.querySelector('[value=editor]').checked = true;
 const box = form.querySelector('textarea');
 if (box) box.value = '';

@@ -60,7 +60,7 @@ struct Fingerprint {
         }
         add_end();
     }
-    // Ends a part, so that "ab" "c" and "a" "bc" differ.
+    // Ends a field, so that "ab" "c" and "a" "bc" differ.
     void add_end() { hash = (hash ^ 0xffu) * 1099511628211u; }
     std::string hex() const
     {
@@ -77,8 +77,10 @@ std::string file_list(const std::string& folder, const std::vector<std::string>&
     std::string js = "[";
     for (const std::string& file : files) {
         version.add(file);
-        version.add(read_file(folder + "/" + file));
-        js += (js.size() > 1 ? ", " : "") + js_string(file);
+        version.add(read_file((fs::path(folder) / file).string()));
+        if (js.size() > 1)
+            js += ", ";
+        js += js_string(file);
     }
     return js + "]";
 }
@@ -110,7 +112,7 @@ void write_service_worker(const std::string& folder)
     std::string pages_list = file_list(folder, pages, pages_version);
     std::string compiler_list = file_list(folder, compiler, tools_version);
     std::string binaryen_list = file_list(folder, binaryen, tools_version);
-    // The tools' files are part of the gallery's version too.
+    // The gallery's version counts the tools' files too.
     pages_version.add(tools_version.hex());
     write_file(folder + "/sw.js",
                "// The gallery's service worker, written by the gallery's writer: what it\n"
@@ -195,12 +197,13 @@ bool write_scripts(const std::string& folder, const std::string& bundle)
     if (bundle.empty() || !fs::exists(bundle))
         return false;
     fs::copy_file(bundle, folder + "/gallery.js", fs::copy_options::overwrite_existing);
-    // The parts that gallery.js loads when a page needs them, beside it.
+    // The bundles that gallery.js loads when a page needs them, beside it.
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(bundle).parent_path())) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("gallery-", 0) == 0 && entry.path().extension() == ".js")
-            fs::copy_file(entry.path(), folder + "/" + name, fs::copy_options::overwrite_existing);
+            fs::copy_file(entry.path(), fs::path(folder) / name,
+                          fs::copy_options::overwrite_existing);
     }
     write_file(folder + "/offline.js", web_asset("offline.js"));
     return true;

@@ -41,7 +41,7 @@ std::uintmax_t binaryen_bytes(const std::string& folder);
 // version that is a hash of its files' names and contents.
 void write_service_worker(const std::string& folder);
 
-// gallery.js, the bundle of the page scripts, the parts beside it that it
+// gallery.js, the bundle of the page scripts, the bundles beside it that it
 // loads when needed (gallery-NAME.js) and offline.js, which registers the
 // service worker: whether the pages have scripts.
 bool write_scripts(const std::string& folder, const std::string& bundle);

@@ -22,7 +22,7 @@
 // writes OUT_DIR/compiler/ (bundle.js as it is, the small modules as
 // they are, llvm.core.wasm.gz, llvm-resources.tar.gz), OUT_DIR/binaryen/
 // (index.js.gz, LICENSE) and OUT_DIR/resources-read.txt (what was kept of
-// the tar, and why each other part was left out).
+// the tar, and why the rest was left out).
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -101,11 +101,17 @@ const probes = [
 const read = new Set();
 const asEntry = (file) => file.replace(/^\/usr\//, "");
 let preprocessed = 0;
+const refused = [];
 for (const {header, c} of probes) {
   const source = c ? "probe.c" : "probe.cpp";
   const made = await clang([c ? "clang" : "clang++", ...STUDENT(c), "-M", source],
                            {[source]: `#include <${header}>\n`});
-  if (!made.ok) continue;  // a header of another configuration (threads): an error either way
+  if (!made.ok) {
+    // A header this configuration refuses: an error either way.
+    const said = made.output.split("\n").find((line) => /error/.test(line)) ?? "";
+    refused.push(`${header} (${c ? "C" : "C++"}): ${said.replace(/^[^ ]* /, "")}`);
+    continue;
+  }
   preprocessed++;
   for (const file of made.output.replace(/\\\n/g, " ").split(/\s+/)) {
     if (file.startsWith("/usr/")) read.add(asEntry(file));
@@ -201,6 +207,9 @@ const lines = [
   `${preprocessed} of ${probes.length} standard headers preprocessed; ${read.size} files read.`,
   `Kept: ${kept.filter((e) => e.type !== "5").length} files, ${keptBytes} bytes (${trimmed.length} as a tar).`,
   ...[...left].map(([reason, [count, bytes]]) => `Left out: ${reason}: ${count} files, ${bytes} bytes.`),
+  "",
+  "Not preprocessed:",
+  ...refused,
   "",
   "Read:",
   ...[...read].sort(),

@@ -14,7 +14,7 @@
 // "compiling", and "preparing" while Binaryen's pass runs.
 
 // One Worker for the page, though this module is bundled into more than
-// one part of the page scripts (gallery.js, gallery-check.js,
+// one bundle of the page scripts (gallery.js, gallery-check.js,
 // gallery-step.js): its state is the window's.
 const shared = window.suiteCompiler ??= {worker: null, queue: Promise.resolve(), kept: {}};
 

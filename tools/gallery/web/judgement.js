@@ -3,7 +3,7 @@
 // panel first needs it, and kept. Its functions take and give JSON.
 
 // Once for the page, though this module is bundled into more than one
-// part of the page scripts: the promise is the window's.
+// bundle of the page scripts: the promise is the window's.
 export function loadJudge() {
   if (!window.suiteJudge) {
     window.suiteJudge = new Promise((resolve, reject) => {

@@ -2,18 +2,18 @@
 // that a page opened from disk loads them too. This one (gallery.js) holds
 // what a page needs first: the editor, which takes the highlighted
 // source's place, and the Run panel; the rest comes as it is needed
-// (parts.js): C++ for the editor right after, the program's build for
+// (bundles.js): C++ for the editor right after, the program's build for
 // WebAssembly (programs/NAME.js) for Run, the Check panel when Check is
 // first pressed, the stepper, its trace (traces/NAME.js) and the recorder
 // when Step is first opened. Each panel shows itself when the page holds
 // it and what it needs, acts on the editor, and adds what it offers to the
 // one window.suite (for tests and teachers); the panes then stand beside
-// the editor. suite.part(name) gives a promise of a part ("check", "step")
+// the editor. suite.load(name) gives a promise of a bundle ("check", "step")
 // once it is installed.
 import {installEditor} from "./editor.js";
 import {installPanes} from "./panes.js";
 import {prepareCompiler} from "./compiler.js";
-import {loadPart, loadScript} from "./parts.js";
+import {loadBundle, loadScript} from "./bundles.js";
 import {showSteps} from "./progress.js";
 import {installRunPanel} from "./run-panel.js";
 
@@ -21,7 +21,7 @@ const named = document.querySelector("[data-program]");
 const suite = {program: named ? named.dataset.program : undefined};
 window.suite = suite;
 const editor = installEditor(suite);
-if (editor) loadPart("cpp").then((part) => editor.useLanguage(part.cpp()), () => {});
+if (editor) loadBundle("cpp").then((bundle) => editor.useLanguage(bundle.cpp()), () => {});
 
 // The Run panel, once the program's build has come; its pane shows at once.
 const runPane = document.getElementById("run-it");
@@ -30,8 +30,8 @@ const running = runPane
       () => installRunPanel(suite, editor),
       () => { runPane.querySelector(".state").textContent = "The program could not be loaded."; })
   : Promise.resolve();
-// Until then suite.run and suite.start wait for it; a part's stand-in
-// that is still there once its part is in says that the part is missing.
+// Until then suite.run and suite.start wait for it; a stand-in that is
+// still there once its bundle is in says that the page lacks what it stood for.
 function standIn(name, ready) {
   const waiting = (...given) => ready().then(() => {
     if (suite[name] === waiting) throw new Error("this page has no " + name);
@@ -54,9 +54,9 @@ function step() {
   if (!stepping) {
     const trace = stepPane && typeof traceData !== "object"
       ? loadScript(stepPane.dataset.trace) : Promise.resolve();
-    stepping = Promise.all([loadPart("step"), trace]).then(([part]) => {
-      part.installTrace(suite, editor);
-      return {stepper: part.installStepper(suite, editor)};
+    stepping = Promise.all([loadBundle("step"), trace]).then(([bundle]) => {
+      bundle.installTrace(suite, editor);
+      return {stepper: bundle.installStepper(suite, editor)};
     });
     stepping.catch(() => { stepping = null; });
   }
@@ -73,7 +73,7 @@ if (editor && stepPane) {
 let checking = null;
 function check() {
   if (!checking) {
-    checking = loadPart("check").then((part) => {
+    checking = loadBundle("check").then((bundle) => {
       // The stepper says at once that it is coming, as it says it records.
       const stepThrough = stepPane
         ? (input) => {
@@ -82,7 +82,7 @@ function check() {
           return step().then(({stepper}) => stepper && stepper.stepThrough(input));
         }
         : undefined;
-      part.installCheckPanel(suite, editor, stepThrough);
+      bundle.installCheckPanel(suite, editor, stepThrough);
     });
     checking.catch(() => { checking = null; });
   }
@@ -117,6 +117,6 @@ if (editor && checkPane) {
   }
 }
 
-suite.part = (name) => (name === "check" ? check() : name === "step" ? step()
-                                         : Promise.reject(new Error("no part " + name)));
+suite.load = (name) => (name === "check" ? check() : name === "step" ? step()
+                                         : Promise.reject(new Error("no bundle " + name)));
 installPanes();

@@ -5,8 +5,9 @@
 // compiler and Binaryen. When the compiler is kept, the browser is asked
 // once to keep the gallery's storage (navigator.storage.persist()): a
 // browser may otherwise clear it when the disk fills. A page opened from
-// disk registers nothing and says nothing. A classic script of its own,
-// loaded by every page, the index too.
+// disk registers nothing and says nothing. Each visit asks whether the
+// gallery has changed; a new version takes over as the worker says. A
+// classic script of its own, loaded by every page, the index too.
 (function () {
   if (location.protocol !== "http:" && location.protocol !== "https:") return;
   if (!("serviceWorker" in navigator)) return;
@@ -46,7 +47,12 @@
   navigator.serviceWorker.addEventListener("controllerchange", ask);
   // After the page's own files, which the worker's first fetches would
   // otherwise slow down.
-  const register = () => navigator.serviceWorker.register("sw.js").then(ask, () => {});
+  // Each visit also asks whether the gallery has changed (sw.js), as a
+  // navigation may not.
+  const register = () => navigator.serviceWorker.register("sw.js").then((registration) => {
+    ask();
+    return registration.update();
+  }).catch(() => {});
   if (document.readyState === "complete") register();
   else window.addEventListener("load", register);
 })();

@@ -38,9 +38,26 @@ function fileOf(url) {
   return file === "" ? "index.html" : file;
 }
 
+// A file fetched afresh (past the browser's HTTP cache, which may hold an
+// older version) and kept; a fetch that fails is tried twice more, a
+// second and two seconds later, as a slow link drops one now and then.
+async function keepFresh(cache, file) {
+  for (let tried = 1; ; tried++) {
+    try {
+      const response = await fetch(new Request(file, {cache: "reload"}));
+      if (!response.ok) throw new Error(`${file}: ${response.status}`);
+      await cache.put(file, response);
+      return;
+    } catch (error) {
+      if (tried === 3) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 1000 * tried));
+    }
+  }
+}
+
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(pagesCache)
-    .then((cache) => cache.addAll(GALLERY.pages.map((file) => new Request(file, {cache: "reload"}))))
+    .then((cache) => Promise.all(GALLERY.pages.map((file) => keepFresh(cache, file))))
     .then(() => self.skipWaiting()));
 });
 
@@ -53,26 +70,27 @@ self.addEventListener("activate", (event) => {
     .then(() => self.clients.claim()));
 });
 
-// Whether each group of tools is kept whole. (caches.match makes no
-// cache, as caches.open would: a worker that has been replaced must not
-// make again the cache its successor deleted.)
-async function keptTools() {
-  const kept = {};
-  for (const [group, files] of Object.entries(GALLERY.tools)) {
-    const found = await Promise.all(files.map((file) =>
-      caches.match(file, {cacheName: toolsCache})));
-    kept[group] = files.length > 0 && found.every(Boolean);
-  }
-  return kept;
+// The files a cache of this worker holds, relative to its folder; none
+// when there is no such cache. (caches.open would make it: a worker that
+// has been replaced must not make again the cache its successor deleted.)
+async function held(name) {
+  if (!(await caches.has(name))) return new Set();
+  const requests = await (await caches.open(name)).keys();
+  return new Set(requests.map((request) => fileOf(request.url)));
 }
 
 // What the page is told: whether the pages are kept, and which tools.
 async function state() {
-  const all = await Promise.all(GALLERY.pages.map((file) =>
-    caches.match(file, {cacheName: pagesCache})));
-  const has = Object.fromEntries(Object.entries(GALLERY.tools)
-    .map(([group, files]) => [group, files.length > 0]));
-  return {version: GALLERY.version, pages: all.every(Boolean), tools: await keptTools(), has};
+  const pages = await held(pagesCache);
+  const tools = await held(toolsCache);
+  const kept = {};
+  const has = {};
+  for (const [group, files] of Object.entries(GALLERY.tools)) {
+    has[group] = files.length > 0;
+    kept[group] = has[group] && files.every((file) => tools.has(file));
+  }
+  return {version: GALLERY.version, pages: GALLERY.pages.every((file) => pages.has(file)),
+          tools: kept, has};
 }
 
 async function tell(client) {

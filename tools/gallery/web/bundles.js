@@ -1,10 +1,10 @@
-// The parts of the page scripts that a page loads when it first needs
+// The bundles of the page scripts that a page loads when it first needs
 // them, each a classic script of its own, so that a page opened from disk
 // loads them too: gallery-cpp.js (C++ for the editor, right after the
 // editor works), gallery-check.js (the Check panel, when Check is first
 // pressed) and gallery-step.js (the stepper and the recorder, when Step is
-// first opened). Each part sets window.suiteParts[NAME]. The parts take
-// CodeMirror from this bundle (suiteRequire, which each part's bundle is
+// first opened). Each sets window.suiteBundles[NAME]. They take
+// CodeMirror from this bundle (suiteRequire, which each of them is
 // given as its require), since the editor's extensions work only with the
 // one copy of its packages that made the editor.
 import * as common from "@lezer/common";
@@ -35,10 +35,10 @@ export function loadScript(src) {
 
 const loading = {};
 
-// A promise of a part's exports, the part loaded once.
-export function loadPart(name) {
+// A promise of a bundle's exports, the bundle loaded once.
+export function loadBundle(name) {
   if (!loading[name]) {
-    loading[name] = loadScript("gallery-" + name + ".js").then(() => window.suiteParts[name]);
+    loading[name] = loadScript("gallery-" + name + ".js").then(() => window.suiteBundles[name]);
     loading[name].catch(() => { delete loading[name]; });
   }
   return loading[name];

@@ -1,5 +1,5 @@
 // gallery-check.js: the Check panel (check-panel.js, its report), loaded
-// when Check is first pressed (parts.js).
+// when Check is first pressed (bundles.js).
 import {installCheckPanel} from "./check-panel.js";
 
-(window.suiteParts ??= {}).check = {installCheckPanel};
+(window.suiteBundles ??= {}).check = {installCheckPanel};
