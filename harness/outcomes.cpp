@@ -151,7 +151,31 @@ nlohmann::json results_json(const std::vector<Outcome>& outcomes)
     return {{"version", 2},
             {"status", passed ? "pass" : "fail"},
             {"message", nullptr},
-            {"tests", tests}};
+            {"tests", tests},
+            {"behaviour", behaviour_json(outcomes)}};
+}
+
+nlohmann::json behaviour_json(const std::vector<Outcome>& outcomes)
+{
+    int processes = 0;
+    int threads = 0;
+    bool network = false;
+    std::vector<std::string> limits;
+    for (const Outcome& o : outcomes) {
+        processes = std::max(processes, o.run.processes_started);
+        threads = std::max(threads, o.run.threads_started);
+        network = network || o.run.limit_met == "tried to use the network";
+        const Kind kind = o.verdict.kind;
+        if (kind == Kind::limit || kind == Kind::time_limit || kind == Kind::too_much_output) {
+            std::string name(words_of(kind).name);
+            if (std::find(limits.begin(), limits.end(), name) == limits.end())
+                limits.push_back(name);
+        }
+    }
+    return {{"processes_started", processes},
+            {"threads_started", threads},
+            {"network", network},
+            {"limits", limits}};
 }
 
 std::string compile_failed_report(const std::string& file, const std::string& hint)

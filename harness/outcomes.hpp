@@ -60,6 +60,13 @@ std::string slow_left_out(std::size_t count);
 // passed, with 4 compiler warnings" (the warnings are shown above it).
 std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings = 0);
 
+// What the version was seen to do over its runs, for the teacher (grade's
+// column of behaviour), as results.json's "behaviour": the most processes
+// and threads it started beside itself in a case, whether it tried to use
+// the network, and the limits it met (the kinds' names). Nothing of it
+// fails a version by itself.
+nlohmann::json behaviour_json(const std::vector<Outcome>& outcomes);
+
 // The whole of results.json (exercism's, version 2).
 nlohmann::json results_json(const std::vector<Outcome>& outcomes);
 

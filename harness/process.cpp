@@ -503,6 +503,8 @@ bool holds_too_many(const Child& child, const RunOptions& options, bool by_tree,
     Tally tally = by_tree ? processes_in_tree(child.pid) : processes_in_group(child.pid);
     run.group_processes = tally.processes;
     run.group_threads = tally.threads;
+    run.peak_processes = std::max(run.peak_processes, tally.processes);
+    run.peak_threads = std::max(run.peak_threads, tally.threads - tally.processes);
     if (tally.processes > options.most_processes) {
         run.too_many_processes = true;
         return true;

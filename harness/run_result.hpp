@@ -28,6 +28,15 @@ struct RunResult {
     int group_processes = 0;
     // The threads those processes held, counted with them.
     int group_threads = 0;
+    // The most processes, and threads beside one a process, seen in its
+    // tree or group at once while it ran (counted every 50 ms, when the run
+    // counts them: RunOptions::most_processes), the runner's own in it.
+    int peak_processes = 0;
+    int peak_threads = 0;
+    // Of those, the program's own beside its first process (a sandbox's
+    // run says: sandbox.hpp), or 0.
+    int processes_started = 0;
+    int threads_started = 0;
     // Of a run stopped (its time limit, a limit of processes, the cap on
     // output) that asked to end the whole group: whether a process of the
     // group was running or ready to run then, not waiting (for input, a

@@ -435,5 +435,11 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         run.status = -1;
     }
     run.limit_met = limit_met(run, limits);
+    // What the program started: bubblewrap runs it under two processes of
+    // its own (the one started, and the first in the namespaces); the
+    // fallback runs it as it is.
+    const int own = sandbox_isolates() ? 3 : 1;
+    run.processes_started = std::max(0, run.peak_processes - own);
+    run.threads_started = run.peak_threads;
     return run;
 }

@@ -69,5 +69,8 @@ void remove_sandbox_folders();
 // more memory than the limit of N MB", "tried to start too many
 // processes", "tried to start too many threads", "wrote more than N MB to
 // a file", "tried to use the network" (sandbox_tells_network).
+// RunResult::processes_started and threads_started say what the program
+// started beside itself, as its processes were counted while it ran
+// (every 50 ms: one that lived less may go unseen).
 RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
                         RunOptions options, const Limits& limits = {});

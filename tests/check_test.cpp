@@ -694,6 +694,27 @@ TEST(Check, NoPathOfTheMachineInJson)
     EXPECT_EQ(message.find("/check-"), std::string::npos) << message;
 }
 
+// What a version was seen to do, in results.json's behaviour: a thread
+// and a process it started beside itself, which fail nothing; a version
+// that starts none shows none.
+TEST(Check, SaysWhatAVersionWasSeenToDo)
+{
+    const std::string json = testing::TempDir() + "check_behaviour.json";
+    for (const auto& [file, started] :
+         {std::pair{"helpers_greeting.c", 1}, std::pair{"trailing_blanks_greeting.c", 0}}) {
+        RunResult run = run_check({"--no-sanitize", "--json", json, "greeting", fixture(file)});
+        nlohmann::json results = nlohmann::json::parse(read_file(json));
+        const nlohmann::json& seen = results["behaviour"];
+        EXPECT_EQ(seen["processes_started"], started) << file << ": " << seen.dump();
+        EXPECT_EQ(seen["threads_started"], started) << file << ": " << seen.dump();
+        EXPECT_EQ(seen["network"], false) << file;
+        if (started > 0) {
+            EXPECT_EQ(run.status, 0) << run.out;
+        }
+    }
+    std::remove(json.c_str());
+}
+
 // The file as the student gave it, bare, relative or absolute, is how a
 // report names it, on standard output and in results.json: in the
 // compiler's warnings, in what the program's assert prints of its source

@@ -313,6 +313,28 @@ void add_counts(Fields& index, const std::vector<Student>& students,
     }
 }
 
+// What check saw the version do, in a few words: "2 processes, 4
+// threads, the network, time_limit", or empty.
+std::string behaviour_of(const Student& student)
+{
+    const nlohmann::json& seen = student.results.value("behaviour", nlohmann::json::object());
+    std::vector<std::string> said;
+    const int processes = seen.value("processes_started", 0);
+    const int threads = seen.value("threads_started", 0);
+    if (processes > 0)
+        said.push_back(std::to_string(processes) + (processes == 1 ? " process" : " processes"));
+    if (threads > 0)
+        said.push_back(std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
+    if (seen.value("network", false))
+        said.emplace_back("the network");
+    for (const auto& limit : seen.value("limits", nlohmann::json::array()))
+        said.push_back(limit.get<std::string>());
+    std::string text;
+    for (const std::string& s : said)
+        text += (text.empty() ? "" : ", ") + s;
+    return text;
+}
+
 // A cell of the index's table: the kind of a case in a word and a colour.
 Fields cell_of(const KindWords& kind)
 {
@@ -361,6 +383,7 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
         std::string message =
             s.results["message"].is_string() ? s.results["message"].get<std::string>() : "";
         row.text["message"] = first_error(message);
+        row.text["behaviour"] = behaviour_of(s);
         csv += csv_field(s.name) + "," + std::to_string(s.passed) + "," +
                std::to_string(cases.size()) + "," + row.text["score"] + "," + max_score;
         for (const Case* c : cases) {
