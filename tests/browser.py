@@ -8,6 +8,7 @@ import json
 import os
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -180,6 +181,29 @@ def wasm_target_or_skip():
         return True
     print("skipped: runs with the wasm test preset (ctest --preset wasm)")
     return False
+
+
+def float_bytes_wrong(trace):
+    """float_parameters' trace against what the program holds: at each step
+    of print_triplet where both are shown, bytes is the four bytes that
+    store x, least significant first (every one: the last holds the sign
+    and most of the exponent). Steps whose bytes were shown are counted."""
+    wrong = []
+    shown = 0
+    for number, step in enumerate(trace["steps"], 1):
+        values = {v["name"]: v.get("value") for v in step["variables"]}
+        if step["function"] != "print_triplet" or values.get("bytes") is None or \
+                values.get("x") is None:
+            continue
+        shown += 1
+        due = [str(b) for b in struct.pack("<f", float(values["x"]))]
+        if values["bytes"] != due:
+            wrong.append(f"float_parameters, step {number} (line {step['line']}): bytes is "
+                         f"{values['bytes']!r}, x = {values['x']} is stored as {due}")
+            break
+    if not shown:
+        wrong.append("float_parameters: no step of print_triplet shows bytes")
+    return wrong
 
 
 def report(failures, what):

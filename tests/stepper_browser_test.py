@@ -16,14 +16,20 @@ then checks:
     stepper moves one step, while one pressed in the editor does not;
   - the page's workspace, opened from disk: an edit in the editor survives
     a reload, and "Put back the suite's source" restores the source;
-  - at 1280x900 and at 390x844, the first 20 steps taken with the arrow
-    keys each keep the line about to run and the variables on the
-    screen, and no page is wider than the screen.
+  - float_parameters' bytes (a std::array) at each step of print_triplet
+    are the four bytes that store its x; trace.py on struct_fields.cpp
+    shows a struct as its fields, an array of structs and a std::array as
+    the program holds them;
+  - at 1280x900 and at 390x844, the first 50 steps taken with the arrow
+    keys each keep the line about to run inside the editor's box and on
+    the screen, and the variables on the screen, and no page is wider
+    than the screen.
 
-With --two, only array_sort and short_circuit are recorded and checked,
-once each, and only their pages are stepped at the two sizes (the part
-that runs with the page scripts' other tests, in the wasm preset; the
-whole run records all 28, the two again, and steps every page).
+With --two, only array_sort, short_circuit and float_parameters are
+recorded and checked, once each, and only their pages are stepped at the
+two sizes (the part that runs with the page scripts' other tests, in the
+wasm preset; the whole run records all 28, two again, and steps every
+page).
 
 usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR [--two]
 """
@@ -33,7 +39,7 @@ import subprocess
 import sys
 import tempfile
 
-from browser import browser_session, load_tables, page, report, write_gallery
+from browser import browser_session, float_bytes_wrong, load_tables, page, report, write_gallery
 
 # Steps array_sort's sample run to the end, back to the start, and one
 # step on with the arrow key; reads the stepper each time.
@@ -91,6 +97,12 @@ tab.click();
 section.focus();
 const wrong = [];
 const inside = (box) => box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
+// The editor scrolls in a box of its own: the line must be inside it too.
+const scroller = document.querySelector('#source .cm-scroller');
+const inEditor = (box) => {
+  const view = scroller.getBoundingClientRect();
+  return box.top >= view.top - 1 && box.bottom <= view.bottom + 1;
+};
 const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
 (async () => {
   for (let i = 0; i < Math.min(count, traceData.steps.length - 1); i++) {
@@ -98,7 +110,7 @@ const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimat
     await frame();
     const line = document.querySelector('[aria-current=step]');
     const variable = section.querySelector('.variables dt');
-    if (!line || !inside(line.getBoundingClientRect())) {
+    if (!line || !inside(line.getBoundingClientRect()) || !inEditor(line.getBoundingClientRect())) {
       wrong.push('step ' + (i + 2) + ': line ' + traceData.steps[i + 1].line + ' is ' +
                  (line ? 'at ' + JSON.stringify(line.getBoundingClientRect()) : 'not marked'));
     }
@@ -186,8 +198,9 @@ def editor_wrong(browser, folder, table, other):
 
 
 def in_view_wrong(folder, tables):
-    """At a desktop's size and at a phone's, the first 20 steps of every
-    page keep the line about to run and the variables on the screen."""
+    """At a desktop's size and at a phone's, the first 50 steps of every
+    page keep the line about to run (inside the editor's box, on the
+    screen) and the variables on the screen."""
     failures = []
     for width in (None, 390):
         with browser_session(width) as browser:
@@ -202,7 +215,7 @@ def in_view_wrong(folder, tables):
                 browser.open(page(folder, table["program"] + ".html"))
                 # The page's own size (a blank page has no viewport of a phone).
                 size = browser.execute("return innerWidth + 'x' + innerHeight")
-                wrong = browser.execute_async(STEP_IN_VIEW, 20)
+                wrong = browser.execute_async(STEP_IN_VIEW, 50)
                 if wrong:
                     failures.append(f"{table['program']}.html at {size}: {wrong}")
     return failures
@@ -252,7 +265,44 @@ def traces_wrong(folder, tables):
                {"a", "b"} <= set(steps[i]["changed"])]
     if not skipped:
         wrong.append("short_circuit: no step shows an operand left unevaluated")
+    # float_parameters' bytes, a std::array, as the boxes of what x stores.
+    wrong += float_bytes_wrong(trace_of(folder, "float_parameters"))
     return wrong
+
+
+# struct_fields.cpp's variables at the step of its printf, as the program
+# holds them then: a struct as its fields (a base's first), an array of
+# structs, a std::array as its boxes, the last element included.
+STRUCT_FIELDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder_fixtures",
+                             "struct_fields.cpp")
+FIELDS_AT_PRINTF = [
+    {"name": "p", "value": {"fields": [{"name": "x", "value": "7"}, {"name": "y", "value": "2"}]}},
+    {"name": "counts", "value": ["7", "8", "9", "20"]},
+    {"name": "corners", "value": [
+        {"fields": [{"name": "x", "value": "0"}, {"name": "y", "value": "0"}]},
+        {"fields": [{"name": "x", "value": "5"}, {"name": "y", "value": "6"}]}]},
+    {"name": "n", "value": {"fields": [
+        {"name": "x", "value": "3"}, {"name": "y", "value": "-4"},
+        {"name": "tag", "value": {"chars": ["a", "b", "\0"]}},
+        {"name": "weight", "value": "0.5"}]}},
+]
+
+
+def struct_fields_wrong():
+    """trace.py on struct_fields.cpp, built as the gallery builds its
+    programs for GDB (-O0 -g): the variables at the printf's step."""
+    with tempfile.TemporaryDirectory() as scratch:
+        binary = os.path.join(scratch, "struct_fields")
+        subprocess.run(["g++", "-std=c++20", "-O0", "-g", "-o", binary, STRUCT_FIELDS], check=True)
+        trace = recorded_again(scratch, {"program": "struct_fields", "source": STRUCT_FIELDS,
+                                         "cases": [{"input": ""}]})
+    with open(STRUCT_FIELDS, encoding="utf-8") as f:
+        printf = next(i for i, line in enumerate(f, 1) if "printf(" in line)
+    at = [s for s in trace["steps"] if s["line"] == printf]
+    if trace["output"] != "7 20 5 -4 ab\n" or not at or at[0]["variables"] != FIELDS_AT_PRINTF:
+        return [f"struct_fields.cpp: at the printf {at[0]['variables'] if at else 'no step'}, "
+                f"output {trace['output']!r}"]
+    return []
 
 
 def recorded_again(traced, table):
@@ -273,7 +323,7 @@ def recorded_again(traced, table):
 
 
 def steps_wrong(folder, tables, traced, again=True):
-    failures = traces_wrong(folder, tables)
+    failures = traces_wrong(folder, tables) + struct_fields_wrong()
     # Two recordings of the same program and input are the same (no
     # addresses, no times): two programs with loops, lambdas and arrays.
     for table in tables:
@@ -299,7 +349,8 @@ def main():
         if two:
             # The page tests' part: the two programs whose traces the
             # checks above look into, recorded from a folder of their own.
-            tables = [t for t in tables if t["program"] in ("array_sort", "short_circuit")]
+            tables = [t for t in tables
+                      if t["program"] in ("array_sort", "short_circuit", "float_parameters")]
             for table in tables:
                 os.symlink(os.path.join(traced, table["program"]),
                            os.path.join(chosen, table["program"]))
