@@ -206,6 +206,36 @@ def float_bytes_wrong(trace):
     return wrong
 
 
+# struct_fields.cpp's variables at the step of its printf, as the program
+# holds them then: a struct as its fields (a base's first), an array of
+# structs, a std::array as its boxes, the last element included.
+STRUCT_FIELDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder_fixtures",
+                             "struct_fields.cpp")
+FIELDS_AT_PRINTF = [
+    {"name": "p", "value": {"fields": [{"name": "x", "value": "7"}, {"name": "y", "value": "2"}]}},
+    {"name": "counts", "value": ["7", "8", "9", "20"]},
+    {"name": "corners", "value": [
+        {"fields": [{"name": "x", "value": "0"}, {"name": "y", "value": "0"}]},
+        {"fields": [{"name": "x", "value": "5"}, {"name": "y", "value": "6"}]}]},
+    {"name": "n", "value": {"fields": [
+        {"name": "x", "value": "3"}, {"name": "y", "value": "-4"},
+        {"name": "tag", "value": {"chars": ["a", "b", "\0"]}},
+        {"name": "weight", "value": "0.5"}]}},
+]
+
+
+def struct_fields_wrong(trace):
+    """A trace of struct_fields.cpp: its output, and its variables at the
+    step of its printf."""
+    with open(STRUCT_FIELDS, encoding="utf-8") as f:
+        printf = next(i for i, line in enumerate(f, 1) if "printf(" in line)
+    at = [s for s in trace["steps"] if s["line"] == printf]
+    if trace["output"] != "7 20 5 -4 ab\n" or not at or at[0]["variables"] != FIELDS_AT_PRINTF:
+        return [f"struct_fields.cpp: at the printf {at[0]['variables'] if at else 'no step'}, "
+                f"output {trace['output']!r}"]
+    return []
+
+
 def report(failures, what):
     """Prints each failure and a summary; the test's exit status."""
     for failure in failures:

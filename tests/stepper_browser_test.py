@@ -39,7 +39,8 @@ import subprocess
 import sys
 import tempfile
 
-from browser import browser_session, float_bytes_wrong, load_tables, page, report, write_gallery
+from browser import (STRUCT_FIELDS, browser_session, float_bytes_wrong, load_tables, page, report,
+                     struct_fields_wrong, write_gallery)
 
 # Steps array_sort's sample run to the end, back to the start, and one
 # step on with the arrow key; reads the stepper each time.
@@ -270,39 +271,15 @@ def traces_wrong(folder, tables):
     return wrong
 
 
-# struct_fields.cpp's variables at the step of its printf, as the program
-# holds them then: a struct as its fields (a base's first), an array of
-# structs, a std::array as its boxes, the last element included.
-STRUCT_FIELDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder_fixtures",
-                             "struct_fields.cpp")
-FIELDS_AT_PRINTF = [
-    {"name": "p", "value": {"fields": [{"name": "x", "value": "7"}, {"name": "y", "value": "2"}]}},
-    {"name": "counts", "value": ["7", "8", "9", "20"]},
-    {"name": "corners", "value": [
-        {"fields": [{"name": "x", "value": "0"}, {"name": "y", "value": "0"}]},
-        {"fields": [{"name": "x", "value": "5"}, {"name": "y", "value": "6"}]}]},
-    {"name": "n", "value": {"fields": [
-        {"name": "x", "value": "3"}, {"name": "y", "value": "-4"},
-        {"name": "tag", "value": {"chars": ["a", "b", "\0"]}},
-        {"name": "weight", "value": "0.5"}]}},
-]
-
-
-def struct_fields_wrong():
+def struct_fields_traced_wrong():
     """trace.py on struct_fields.cpp, built as the gallery builds its
-    programs for GDB (-O0 -g): the variables at the printf's step."""
+    programs for GDB (-O0 -g)."""
     with tempfile.TemporaryDirectory() as scratch:
         binary = os.path.join(scratch, "struct_fields")
         subprocess.run(["g++", "-std=c++20", "-O0", "-g", "-o", binary, STRUCT_FIELDS], check=True)
         trace = recorded_again(scratch, {"program": "struct_fields", "source": STRUCT_FIELDS,
                                          "cases": [{"input": ""}]})
-    with open(STRUCT_FIELDS, encoding="utf-8") as f:
-        printf = next(i for i, line in enumerate(f, 1) if "printf(" in line)
-    at = [s for s in trace["steps"] if s["line"] == printf]
-    if trace["output"] != "7 20 5 -4 ab\n" or not at or at[0]["variables"] != FIELDS_AT_PRINTF:
-        return [f"struct_fields.cpp: at the printf {at[0]['variables'] if at else 'no step'}, "
-                f"output {trace['output']!r}"]
-    return []
+    return [f"trace.py: {w}" for w in struct_fields_wrong(trace)]
 
 
 def recorded_again(traced, table):
@@ -323,7 +300,7 @@ def recorded_again(traced, table):
 
 
 def steps_wrong(folder, tables, traced, again=True):
-    failures = traces_wrong(folder, tables) + struct_fields_wrong()
+    failures = traces_wrong(folder, tables) + struct_fields_traced_wrong()
     # Two recordings of the same program and input are the same (no
     # addresses, no times): two programs with loops, lambdas and arrays.
     for table in tables:

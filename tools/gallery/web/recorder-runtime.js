@@ -5,7 +5,8 @@
 // A value is written as GDB prints it (tools/gallery/trace.py), so that the
 // two recorders can be compared: a number or text, a list for an array,
 // {"chars": [...]} for a char array (numbers for an array of bytes, a
-// std::array as an array), null for a variable that is not yet
+// std::array as an array), {"fields": [{"name", "value"}]} for a struct of
+// the source's own, null for a variable that is not yet
 // set. Standard output is unbuffered from before main, so the output at
 // each step is exact.
 export const RUNTIME = String.raw`
@@ -123,6 +124,22 @@ template <class E, std::size_t N> constexpr bool is_std_array<std::array<E, N>> 
 
 template <class T> void value(text& t, const T& v);
 
+// A struct of the source's own: the recorder describes each one (put
+// writes its data members, its bases' first, as fields).
+template <class T> struct fields_of {
+    static constexpr bool known = false;
+};
+template <class T> void field(text& t, bool& first, const char* name, const T& v)
+{
+    if (!first) t.put(',');
+    first = false;
+    t.put("{\"name\":");
+    quoted(t, name);
+    t.put(",\"value\":");
+    value(t, v);
+    t.put('}');
+}
+
 // The n elements of an array (or a std::array) from p: the characters of
 // an array of char, the numbers of an array of bytes (signed or unsigned
 // char), else each element's value.
@@ -197,6 +214,11 @@ template <class T> void value(text& t, const T& v)
         t.put("\\\"");
         if (i == 200 && v[i] != 0) t.put("...");
         t.put('"');
+    } else if constexpr (std::is_class_v<U> && fields_of<U>::known) {
+        t.put("{\"fields\":[");
+        bool first = true;
+        fields_of<U>::put(t, v, first);
+        t.put("]}");
     } else if constexpr (std::is_class_v<U> && is_lambda<U>()) {
         quoted(t, "(a lambda)");
     } else if constexpr (std::is_pointer_v<U>) {
