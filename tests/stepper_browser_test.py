@@ -6,7 +6,8 @@ Writes the gallery with the page scripts and the programs built for GDB,
 then checks:
   - each trace ends with the sample case's output, and every step's line
     lies inside the program's source; a second recording is the same;
-  - array_sort's x is unsorted at its first step and sorted at its last;
+  - array_sort's x is unsorted at its first step and sorted at its last,
+    where it holds what the program prints of it, element by element;
     stepped forward, each step marks the elements of x that differ from
     the step before (the one the sort moved);
   - short_circuit shows an operand that || and && left unevaluated;
@@ -35,6 +36,7 @@ usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR 
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -258,6 +260,12 @@ def traces_wrong(folder, tables):
     arrays = [[int(v) for v in values_at(s, "x")] for s in steps if values_at(s, "x")]
     if not arrays or arrays[0] == sorted(arrays[0]) or arrays[-1] != sorted(arrays[0]):
         wrong.append(f"array_sort: x goes from {arrays[:1]} to {arrays[-1:]}")
+    # What the program holds at the end, every element to the last: the
+    # lines " x[i] = v" it prints after the sort.
+    printed = [int(v) for _, v in re.findall(r" x\[(\d+)\] = (-?\d+)\n",
+                                             trace_of(folder, "array_sort")["output"])]
+    if not printed or arrays[-1:] != [printed]:
+        wrong.append(f"array_sort: x is {arrays[-1:]} at the last step, the program prints {printed}")
     # a++ || b++ && c++ with a false and b false: c++ is not evaluated, so
     # back in the caller a and b have changed and c has not.
     steps = trace_of(folder, "short_circuit")["steps"]
