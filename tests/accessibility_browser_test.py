@@ -4,7 +4,8 @@ injected into each page through WebDriver) on the served gallery, on the
 index and every program's page, at a desktop's size (1280x900) and a
 phone's (390x844), finds no serious or critical violation of WCAG 2.1 A
 or AA; on a program's page also with a failing Check's report shown and
-with the stepper's pane chosen. On a phone, besides:
+with the stepper's pane chosen, and on the index and a program's page in
+a dark colour scheme. On a phone, besides:
   - every control (button, field, list, tab, the summary of a part that
     opens) is at least 44 px high, as a finger needs;
   - in the Check panel's report of a version that fails, each expected
@@ -158,6 +159,14 @@ def main():
                 browser.execute("document.getElementById('step-it-tab').click()")
                 failures += axe_wrong(browser, axe,
                                       f"distinct_prime_factors.html on {size}, the stepper")
+        # A reader who asked for a dark scheme: the index and a program's
+        # page, its panes and tabs.
+        with browser_session() as browser:
+            browser.devtools("Emulation.setEmulatedMedia",
+                             {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+            for name in ("index", "distinct_prime_factors"):
+                browser.open(f"{origin}/{name}.html")
+                failures += axe_wrong(browser, axe, f"{name}.html in a dark scheme")
     return report(failures, f"accessibility: {len(tables) + 1} pages at 2 sizes, axe-core "
                             "(WCAG 2.1 A and AA), the phone's controls and report")
 
