@@ -65,7 +65,7 @@ std::string terminal_text(std::string_view text)
 std::string transcript_html(std::string_view program, const Transcript& shown, int status,
                             std::string_view err)
 {
-    std::string html = "<pre class=\"terminal\" lang=\"hr\"><span class=\"cmd\">$ " +
+    std::string html = "<pre class=\"terminal\" lang=\"hr\" tabindex=\"0\"><span class=\"cmd\">$ " +
                        html_escaped(program) + "</span>\n";
     if (!shown.before.empty())
         html += "<span class=\"out\">" + terminal_text(shown.before) + "</span>";

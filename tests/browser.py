@@ -8,6 +8,7 @@ import json
 import os
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -180,6 +181,59 @@ def wasm_target_or_skip():
         return True
     print("skipped: runs with the wasm test preset (ctest --preset wasm)")
     return False
+
+
+def float_bytes_wrong(trace):
+    """float_parameters' trace against what the program holds: at each step
+    of print_triplet where both are shown, bytes is the four bytes that
+    store x, least significant first (every one: the last holds the sign
+    and most of the exponent). Steps whose bytes were shown are counted."""
+    wrong = []
+    shown = 0
+    for number, step in enumerate(trace["steps"], 1):
+        values = {v["name"]: v.get("value") for v in step["variables"]}
+        if step["function"] != "print_triplet" or values.get("bytes") is None or \
+                values.get("x") is None:
+            continue
+        shown += 1
+        due = [str(b) for b in struct.pack("<f", float(values["x"]))]
+        if values["bytes"] != due:
+            wrong.append(f"float_parameters, step {number} (line {step['line']}): bytes is "
+                         f"{values['bytes']!r}, x = {values['x']} is stored as {due}")
+            break
+    if not shown:
+        wrong.append("float_parameters: no step of print_triplet shows bytes")
+    return wrong
+
+
+# struct_fields.cpp's variables at the step of its printf, as the program
+# holds them then: a struct as its fields (a base's first), an array of
+# structs, a std::array as its boxes, the last element included.
+STRUCT_FIELDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder_fixtures",
+                             "struct_fields.cpp")
+FIELDS_AT_PRINTF = [
+    {"name": "p", "value": {"fields": [{"name": "x", "value": "7"}, {"name": "y", "value": "2"}]}},
+    {"name": "counts", "value": ["7", "8", "9", "20"]},
+    {"name": "corners", "value": [
+        {"fields": [{"name": "x", "value": "0"}, {"name": "y", "value": "0"}]},
+        {"fields": [{"name": "x", "value": "5"}, {"name": "y", "value": "6"}]}]},
+    {"name": "n", "value": {"fields": [
+        {"name": "x", "value": "3"}, {"name": "y", "value": "-4"},
+        {"name": "tag", "value": {"chars": ["a", "b", "\0"]}},
+        {"name": "weight", "value": "0.5"}]}},
+]
+
+
+def struct_fields_wrong(trace):
+    """A trace of struct_fields.cpp: its output, and its variables at the
+    step of its printf."""
+    with open(STRUCT_FIELDS, encoding="utf-8") as f:
+        printf = next(i for i, line in enumerate(f, 1) if "printf(" in line)
+    at = [s for s in trace["steps"] if s["line"] == printf]
+    if trace["output"] != "7 20 5 -4 ab\n" or not at or at[0]["variables"] != FIELDS_AT_PRINTF:
+        return [f"struct_fields.cpp: at the printf {at[0]['variables'] if at else 'no step'}, "
+                f"output {trace['output']!r}"]
+    return []
 
 
 def report(failures, what):

@@ -416,16 +416,16 @@ const char* const line_end = "<span class=\"vn\"></span>\n";
 // clang-format off
 const HtmlCase html_cases[] = {
     {{"typed_input_bold_after_the_prompt"}, "prime_by_trial", {" n: ", "97\n", "", "Broj 97\n"}, 0, "",
-     std::string("<pre class=\"terminal\" lang=\"hr\"><span class=\"cmd\">$ prime_by_trial</span>\n"
+     std::string("<pre class=\"terminal\" lang=\"hr\" tabindex=\"0\"><span class=\"cmd\">$ prime_by_trial</span>\n"
                  "<span class=\"out\">") + blank + "n:" + blank + "</span><kbd>97" + line_end +
      "</kbd><span class=\"out\">Broj" + blank + "97" + line_end + "</span></pre>\n"
      "<p class=\"end\">exit status 0</p>\n"},
     {{"end_of_input_marked_then_a_line_of_its_own"}, "p", {"", "97", "[end of input]", "x"}, 1, "",
-     "<pre class=\"terminal\" lang=\"hr\"><span class=\"cmd\">$ p</span>\n<kbd>97</kbd>"
+     "<pre class=\"terminal\" lang=\"hr\" tabindex=\"0\"><span class=\"cmd\">$ p</span>\n<kbd>97</kbd>"
      "<span class=\"eof\">[end of input]</span>\n<span class=\"out\">x</span></pre>\n"
      "<p class=\"end\">exit status 1</p>\n"},
     {{"escaped_tab_cr_control_and_standard_error"}, "a&b", {"<\t\r\x01&\"", "", "", ""}, 2, "<e>&",
-     "<pre class=\"terminal\" lang=\"hr\"><span class=\"cmd\">$ a&amp;b</span>\n"
+     "<pre class=\"terminal\" lang=\"hr\" tabindex=\"0\"><span class=\"cmd\">$ a&amp;b</span>\n"
      "<span class=\"out\">&lt;<span class=\"vt\">\t</span><span class=\"vr\">&#13;</span>\\x01&amp;&quot;"
      "</span></pre>\n<p class=\"end\">exit status 2</p>\n"
      "<p class=\"end\">standard error:</p>\n<pre class=\"stderr\" lang=\"hr\">&lt;e&gt;&amp;</pre>\n"},

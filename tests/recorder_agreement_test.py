@@ -29,9 +29,9 @@ recorder is the one that follows the source):
     until the program sets it; GDB shows that, the page's recorder does
     not read it (that read would be undefined behaviour) and shows it as
     not yet set until a statement that names it has run.
-  - A value the page's recorder does not show (a struct such as
-    std::array, a pointer other than to characters) says so and is not
-    compared.
+  - A value the page's recorder does not show (a struct declared inside
+    a function or with members not public, a std::vector, a pointer other
+    than to characters) says so and is not compared.
 Each allowance used is counted in the report.
 
 With --few (the wasm test preset's part, which runs with the other tests
@@ -61,6 +61,7 @@ FIXTURES = [
     ("off_by_one_sum.cpp", "5\n"),
     ("wrong_swap_sort.cpp", ""),
     ("recursive_digit_sum.cpp", "98765\n"),
+    ("struct_fields.cpp", ""),
 ]
 
 NOT_SHOWN = ("(not shown)", "(a pointer: not shown)")

@@ -6,7 +6,8 @@ Writes the gallery with the page scripts and the programs built for GDB,
 then checks:
   - each trace ends with the sample case's output, and every step's line
     lies inside the program's source; a second recording is the same;
-  - array_sort's x is unsorted at its first step and sorted at its last;
+  - array_sort's x is unsorted at its first step and sorted at its last,
+    where it holds what the program prints of it, element by element;
     stepped forward, each step marks the elements of x that differ from
     the step before (the one the sort moved);
   - short_circuit shows an operand that || and && left unevaluated;
@@ -16,24 +17,32 @@ then checks:
     stepper moves one step, while one pressed in the editor does not;
   - the page's workspace, opened from disk: an edit in the editor survives
     a reload, and "Put back the suite's source" restores the source;
-  - at 1280x900 and at 390x844, the first 20 steps taken with the arrow
-    keys each keep the line about to run and the variables on the
-    screen, and no page is wider than the screen.
+  - float_parameters' bytes (a std::array) at each step of print_triplet
+    are the four bytes that store its x; trace.py on struct_fields.cpp
+    shows a struct as its fields, an array of structs and a std::array as
+    the program holds them;
+  - at 1280x900 and at 390x844, the first 50 steps taken with the arrow
+    keys each keep the line about to run inside the editor's box and on
+    the screen, and the variables on the screen, and no page is wider
+    than the screen.
 
-With --two, only array_sort and short_circuit are recorded and checked,
-once each, and only their pages are stepped at the two sizes (the part
-that runs with the page scripts' other tests, in the wasm preset; the
-whole run records all 28, the two again, and steps every page).
+With --two, only array_sort, short_circuit and float_parameters are
+recorded and checked, once each, and only their pages are stepped at the
+two sizes (the part that runs with the page scripts' other tests, in the
+wasm preset; the whole run records all 28, two again, and steps every
+page).
 
 usage: stepper_browser_test.py WRITER TABLES_JSON OUTPUT_DIR SCRIPTS TRACED_DIR [--two]
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
-from browser import browser_session, load_tables, page, report, write_gallery
+from browser import (STRUCT_FIELDS, browser_session, float_bytes_wrong, load_tables, page, report,
+                     struct_fields_wrong, write_gallery)
 
 # Steps array_sort's sample run to the end, back to the start, and one
 # step on with the arrow key; reads the stepper each time.
@@ -91,6 +100,12 @@ tab.click();
 section.focus();
 const wrong = [];
 const inside = (box) => box.top >= 0 && box.bottom <= innerHeight && box.height > 0;
+// The editor scrolls in a box of its own: the line must be inside it too.
+const scroller = document.querySelector('#source .cm-scroller');
+const inEditor = (box) => {
+  const view = scroller.getBoundingClientRect();
+  return box.top >= view.top - 1 && box.bottom <= view.bottom + 1;
+};
 const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
 (async () => {
   for (let i = 0; i < Math.min(count, traceData.steps.length - 1); i++) {
@@ -98,7 +113,7 @@ const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimat
     await frame();
     const line = document.querySelector('[aria-current=step]');
     const variable = section.querySelector('.variables dt');
-    if (!line || !inside(line.getBoundingClientRect())) {
+    if (!line || !inside(line.getBoundingClientRect()) || !inEditor(line.getBoundingClientRect())) {
       wrong.push('step ' + (i + 2) + ': line ' + traceData.steps[i + 1].line + ' is ' +
                  (line ? 'at ' + JSON.stringify(line.getBoundingClientRect()) : 'not marked'));
     }
@@ -186,8 +201,9 @@ def editor_wrong(browser, folder, table, other):
 
 
 def in_view_wrong(folder, tables):
-    """At a desktop's size and at a phone's, the first 20 steps of every
-    page keep the line about to run and the variables on the screen."""
+    """At a desktop's size and at a phone's, the first 50 steps of every
+    page keep the line about to run (inside the editor's box, on the
+    screen) and the variables on the screen."""
     failures = []
     for width in (None, 390):
         with browser_session(width) as browser:
@@ -202,7 +218,7 @@ def in_view_wrong(folder, tables):
                 browser.open(page(folder, table["program"] + ".html"))
                 # The page's own size (a blank page has no viewport of a phone).
                 size = browser.execute("return innerWidth + 'x' + innerHeight")
-                wrong = browser.execute_async(STEP_IN_VIEW, 20)
+                wrong = browser.execute_async(STEP_IN_VIEW, 50)
                 if wrong:
                     failures.append(f"{table['program']}.html at {size}: {wrong}")
     return failures
@@ -244,6 +260,12 @@ def traces_wrong(folder, tables):
     arrays = [[int(v) for v in values_at(s, "x")] for s in steps if values_at(s, "x")]
     if not arrays or arrays[0] == sorted(arrays[0]) or arrays[-1] != sorted(arrays[0]):
         wrong.append(f"array_sort: x goes from {arrays[:1]} to {arrays[-1:]}")
+    # What the program holds at the end, every element to the last: the
+    # lines " x[i] = v" it prints after the sort.
+    printed = [int(v) for _, v in re.findall(r" x\[(\d+)\] = (-?\d+)\n",
+                                             trace_of(folder, "array_sort")["output"])]
+    if not printed or arrays[-1:] != [printed]:
+        wrong.append(f"array_sort: x is {arrays[-1:]} at the last step, the program prints {printed}")
     # a++ || b++ && c++ with a false and b false: c++ is not evaluated, so
     # back in the caller a and b have changed and c has not.
     steps = trace_of(folder, "short_circuit")["steps"]
@@ -252,7 +274,20 @@ def traces_wrong(folder, tables):
                {"a", "b"} <= set(steps[i]["changed"])]
     if not skipped:
         wrong.append("short_circuit: no step shows an operand left unevaluated")
+    # float_parameters' bytes, a std::array, as the boxes of what x stores.
+    wrong += float_bytes_wrong(trace_of(folder, "float_parameters"))
     return wrong
+
+
+def struct_fields_traced_wrong():
+    """trace.py on struct_fields.cpp, built as the gallery builds its
+    programs for GDB (-O0 -g)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        binary = os.path.join(scratch, "struct_fields")
+        subprocess.run(["g++", "-std=c++20", "-O0", "-g", "-o", binary, STRUCT_FIELDS], check=True)
+        trace = recorded_again(scratch, {"program": "struct_fields", "source": STRUCT_FIELDS,
+                                         "cases": [{"input": ""}]})
+    return [f"trace.py: {w}" for w in struct_fields_wrong(trace)]
 
 
 def recorded_again(traced, table):
@@ -273,7 +308,7 @@ def recorded_again(traced, table):
 
 
 def steps_wrong(folder, tables, traced, again=True):
-    failures = traces_wrong(folder, tables)
+    failures = traces_wrong(folder, tables) + struct_fields_traced_wrong()
     # Two recordings of the same program and input are the same (no
     # addresses, no times): two programs with loops, lambdas and arrays.
     for table in tables:
@@ -299,7 +334,8 @@ def main():
         if two:
             # The page tests' part: the two programs whose traces the
             # checks above look into, recorded from a folder of their own.
-            tables = [t for t in tables if t["program"] in ("array_sort", "short_circuit")]
+            tables = [t for t in tables
+                      if t["program"] in ("array_sort", "short_circuit", "float_parameters")]
             for table in tables:
                 os.symlink(os.path.join(traced, table["program"]),
                            os.path.join(chosen, table["program"]))

@@ -6,9 +6,13 @@ preset: the Check panel's compiler and WASI layer are the recorder's):
     case of its table: the trace ends with the case's output, and its
     steps are those that record.mjs gives under Node for the same source
     and input (the modules are the same; the agreement of those with GDB
-    is recorders_agree's);
+    is recorders_agree's); float_parameters' on its sample too, whose
+    bytes (a std::array) at each step of print_triplet are the four bytes
+    that store its x;
   - a student's version (options.source) with a loop that stops one short:
-    its trace ends with what it prints natively;
+    its trace ends with what it prints natively; struct_fields.cpp's shows
+    a struct as its fields, an array of structs and a std::array as the
+    program holds them;
   - the same from the page: a version of distinct_prime_factors whose loop
     stops one short, checked in the Check panel; "step through this case"
     on its first failing case records it on that case's input, and the
@@ -30,7 +34,8 @@ import sys
 import tempfile
 import time
 
-from browser import (SKIP, browser_session, load_tables, native_environment, report, served,
+from browser import (SKIP, STRUCT_FIELDS, browser_session, float_bytes_wrong, load_tables,
+                     native_environment, report, served, struct_fields_wrong,
                      wasm_target_or_skip, write_gallery)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -163,7 +168,8 @@ def main():
     os.environ.clear()
     os.environ.update(native)
     runs = [("array_sort", tables["array_sort"]["cases"][0]),
-            ("prime_by_trial", tables["prime_by_trial"]["cases"][2])]
+            ("prime_by_trial", tables["prime_by_trial"]["cases"][2]),
+            ("float_parameters", tables["float_parameters"]["cases"][0])]
     expected = node_traces(compiler, [{"source": tables[p]["source"], "input": c["input"],
                                        "flags": tables[p]["student_flags"]} for p, c in runs])
     failures = []
@@ -182,6 +188,8 @@ def main():
                 failures.append(f"{program} {case['name']}: the page's trace ends with "
                                 f"{trace.get('output')!r} after {len(trace.get('steps', []))} "
                                 f"steps; under Node {len(node['steps'])} steps")
+            if program == "float_parameters":
+                failures += [f"the page's trace: {w}" for w in float_bytes_wrong(trace)]
         # Warm: array_sort's sample once more, on the page that recorded it.
         browser.open(f"{origin}/array_sort.html")
         browser.execute_async(TRACE, runs[0][1]["input"], None)
@@ -195,6 +203,11 @@ def main():
         if "error" in got or got["trace"]["output"] != want or not got["trace"]["steps"]:
             failures.append(f"a student's version: {got.get('error') or got['trace']['output']!r}, "
                             f"natively {want!r}")
+        # A struct as its fields, an array of structs, a std::array.
+        with open(STRUCT_FIELDS, encoding="utf-8") as f:
+            got = browser.execute_async(TRACE, "", f.read())
+        failures += [f"the page's trace: {w}" for w in
+                     ([got["error"]] if "error" in got else struct_fields_wrong(got["trace"]))]
         # The steps past the 1000 kept are counted as those kept are.
         total = {}
         for rounds in (200, 2000):
@@ -227,7 +240,7 @@ def main():
                 failures.append(f"stepping through {case['name']}: the stepper ends with "
                                 f"{got['output']!r} ({got['where']}), natively {want!r}; "
                                 f"the Step pane shown: {got['shown']}")
-    return report(failures, "suite.trace: 2 programs, a student's version, loops past the "
+    return report(failures, "suite.trace: 3 programs, a student's version, structs, loops past the "
                             "steps kept, and a failing case stepped through in Chromium")
 
 

@@ -13,8 +13,9 @@ output) and TRACE_JSON (where the trace goes). The program is built with
 A step is a line about to run, in main or in a routine of the source
 (print_triplet, truncated_product, a lambda); library calls (scanf,
 printf, sqrt) are one step, never entered. At each step the trace holds
-the line, the function, every variable in scope (arrays as lists, char
-arrays as characters; a variable whose declaration has not yet run as not
+the line, the function, every variable in scope (arrays and std::array
+as lists, char arrays as characters, byte arrays as numbers, structs as
+their fields; a variable whose declaration has not yet run as not
 yet defined), the names of those that changed since the step before, and
 the output so far. At most TRACE_STEPS steps are kept (1000 by default);
 the steps beyond are counted, up to five times as many, and the trace says
@@ -31,21 +32,52 @@ SOURCE = os.path.realpath(os.environ["TRACE_SOURCE"])
 MOST = int(os.environ.get("TRACE_STEPS", "1000"))
 
 
+def elements_of(value, kind):
+    """An array's elements: {"chars": [...]} for an array of char, the
+    numbers of an array of bytes (signed or unsigned char), else a list
+    of the elements' values."""
+    low, high = kind.range()
+    element = kind.target().strip_typedefs()
+    if element.code == gdb.TYPE_CODE_INT and element.sizeof == 1:
+        if element.name == "char":
+            return {"chars": [chr(int(value[i]) & 0xFF) for i in range(low, high + 1)]}
+        return [str(int(value[i])) for i in range(low, high + 1)]
+    return [value_of(value[i]) for i in range(low, high + 1)]
+
+
 def value_of(value):
     """A variable's value as the stepper shows it: a number or text, a list
-    for an array, {"chars": [...]} for a char array."""
+    for an array (a std::array too), {"chars": [...]} for a char array,
+    {"fields": [{"name", "value"}, ...]} for a struct."""
     kind = value.type.strip_typedefs()
     if kind.code == gdb.TYPE_CODE_REF:
         return value_of(value.referenced_value())
     if kind.code == gdb.TYPE_CODE_ARRAY:
-        low, high = kind.range()
-        element = kind.target().strip_typedefs()
-        if element.code == gdb.TYPE_CODE_INT and element.sizeof == 1:
-            return {"chars": [chr(int(value[i]) & 0xFF) for i in range(low, high + 1)]}
-        return [value_of(value[i]) for i in range(low, high + 1)]
+        return elements_of(value, kind)
     if kind.code == gdb.TYPE_CODE_STRUCT and kind.name is None or "lambda" in str(kind):
         return "(a lambda)"
+    if kind.code == gdb.TYPE_CODE_STRUCT and kind.name is not None and \
+            kind.name.startswith("std::array<"):
+        # libstdc++ keeps the elements in _M_elems (of no array type when
+        # there are none).
+        elements = value["_M_elems"]
+        inner = elements.type.strip_typedefs()
+        return elements_of(elements, inner) if inner.code == gdb.TYPE_CODE_ARRAY else []
+    if kind.code == gdb.TYPE_CODE_STRUCT and not kind.name.startswith("std::"):
+        return {"fields": fields_of(value, kind)}
     return value.format_string(address=False, symbols=False, repeat_threshold=0)
+
+
+def fields_of(value, kind):
+    """A struct's data members in order of declaration, those of its bases
+    first; static members are not the object's."""
+    fields = []
+    for field in kind.fields():
+        if field.is_base_class:
+            fields += fields_of(value[field], field.type.strip_typedefs())
+        elif hasattr(field, "bitpos") and field.name:
+            fields.append({"name": field.name, "value": value_of(value[field])})
+    return fields
 
 
 def readable_value(symbol, frame):

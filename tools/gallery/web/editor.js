@@ -23,7 +23,7 @@
 //                              its part of the page scripts has come
 //                              (gallery-cpp.js): the editor works before
 import {defaultKeymap, history, historyKeymap, indentWithTab} from "@codemirror/commands";
-import {bracketMatching, defaultHighlightStyle, indentOnInput, indentUnit,
+import {HighlightStyle, bracketMatching, defaultHighlightStyle, indentOnInput, indentUnit,
         syntaxHighlighting} from "@codemirror/language";
 import {setDiagnostics} from "@codemirror/lint";
 import {Compartment, EditorState, StateEffect, StateField} from "@codemirror/state";
@@ -80,12 +80,36 @@ const messageLines = StateField.define({
 });
 
 // The page's look: its monospace type, its grey gutter, its colours.
+// CodeMirror's colours of the source, each darkened where needed to a
+// contrast of at least 4.5 to 1 (WCAG's AA for text) on the editor's white
+// and on the mark of the line about to run (STEP_NOW), the darker.
+const STEP_NOW = "#b8dcff";
+const rgbOf = (colour) => {
+  const hex = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(colour || "");
+  if (!hex) return null;
+  const digits = hex[1].length === 3 ? hex[1].replace(/./g, "$&$&") : hex[1];
+  return [0, 2, 4].map((i) => parseInt(digits.slice(i, i + 2), 16));
+};
+const luminance = (rgb) => {
+  const linear = (c) => (c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+};
+function readable(colour) {
+  let rgb = rgbOf(colour);
+  if (!rgb) return colour;
+  const behind = luminance(rgbOf(STEP_NOW));
+  while ((behind + 0.05) / (luminance(rgb) + 0.05) < 4.6) rgb = rgb.map((c) => Math.floor(c * 0.9));
+  return "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
+}
+const sourceColours = HighlightStyle.define(defaultHighlightStyle.specs.map(
+  (spec) => (spec.color ? {...spec, color: readable(spec.color)} : spec)));
+
 const look = EditorView.theme({
   "&": {fontSize: "0.875rem", height: "100%", backgroundColor: "#fff", color: "#222"},
   ".cm-scroller": {fontFamily: "monospace, monospace", lineHeight: "1.45"},
   ".cm-gutters": {backgroundColor: "#f4f4f4", color: "#555", borderRight: "1px solid #ddd"},
   "&.cm-focused": {outline: "2px solid #0645ad"},
-  ".cm-step-now": {backgroundColor: "#b8dcff"},
+  ".cm-step-now": {backgroundColor: STEP_NOW},
   ".cm-step-ran": {backgroundColor: "#e6f2ff"},
   ".cm-message-error": {backgroundColor: "#fde7e7"},
   ".cm-message-warning": {backgroundColor: "#fff4d6"},
@@ -128,10 +152,14 @@ export function installEditor(suite) {
       extensions: [
         lineNumbers(), highlightActiveLineGutter(), history(), drawSelection(),
         indentUnit.of("    "), indentOnInput(), bracketMatching(), language.of([]),
-        syntaxHighlighting(defaultHighlightStyle, {fallback: true}),
+        syntaxHighlighting(sourceColours, {fallback: true}),
         keymap.of([...defaultKeymap, ...historyKeymap, indentWithTab]),
         stepField, messageLines, look,
-        EditorView.contentAttributes.of({"aria-label": "the program's source", lang: "en"}),
+        // The text says itself that it takes the focus (a contenteditable
+        // alone is not taken so by every checker): its scrolling box is
+        // reached by the keyboard.
+        EditorView.contentAttributes.of({"aria-label": "the program's source", lang: "en",
+                                         tabindex: "0"}),
         EditorView.updateListener.of((update) => {
           if (!update.docChanged) return;
           const text = update.state.doc.toString();

@@ -310,8 +310,40 @@ export function instrument(source, dumps) {
       functionBody(body, params, fn.name, returnsVoid, false);
     }
     for (const record of findAll(dump, (n) => n.kind === "CXXRecordDecl" && !n.isImplicit && n.tagUsed)) {
-      notShown.add("struct " + (record.name || ""));
+      const shown = record === dump && fieldsOf(record);
+      if (shown) {
+        const semicolon = source.indexOf(";", endOf(record));
+        if (semicolon >= 0) {
+          insert(semicolon + 1, shown, 5);
+          continue;
+        }
+      }
+      if (record.completeDefinition || record === dump) notShown.add("struct " + (record.name || ""));
     }
+  }
+
+  // A struct of the source's own, declared at its top level, named, its
+  // data members all public: the runtime's description of it (on the
+  // line of its closing brace: no line moves), its bases' members first,
+  // or null when it is not so.
+  function fieldsOf(record) {
+    if (!record.name || !record.completeDefinition || record.tagUsed === "union") return null;
+    const type = record.tagUsed + " " + record.name;
+    const puts = [];
+    for (const base of record.bases || []) {
+      const name = base.type && base.type.qualType.replace(/^(struct |class )?(__user::)?/, "");
+      if (!name || base.access !== "public" || !/^\w+$/.test(name)) return null;
+      puts.push(`__rec::fields_of<${name}>::put(t, v, first);`);
+    }
+    let access = record.tagUsed === "class" ? "private" : "public";
+    for (const member of kids(record)) {
+      if (member.kind === "AccessSpecDecl") access = member.access;
+      if (member.kind !== "FieldDecl") continue;
+      if (access !== "public" || !member.name) return null;
+      puts.push(`__rec::field(t, first, "${member.name}", v.${member.name});`);
+    }
+    return ` template <> struct __rec::fields_of<${type}> { static constexpr bool known = true; ` +
+      `static void put(__rec::text& t, const ${type}& v, bool& first) { ${puts.join(" ")} } };`;
   }
 
   edits.sort((a, b) => a.offset - b.offset || a.order - b.order || a.n - b.n);

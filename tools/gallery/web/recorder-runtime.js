@@ -4,11 +4,15 @@
 // standard output and error: {"s": step, "f": frame, "d": depth, "v": [values]}.
 // A value is written as GDB prints it (tools/gallery/trace.py), so that the
 // two recorders can be compared: a number or text, a list for an array,
-// {"chars": [...]} for a char array, null for a variable that is not yet
+// {"chars": [...]} for a char array (numbers for an array of bytes, a
+// std::array as an array), {"fields": [{"name", "value"}]} for a struct of
+// the source's own, null for a variable that is not yet
 // set. Standard output is unbuffered from before main, so the output at
 // each step is exact.
 export const RUNTIME = String.raw`
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -115,31 +119,68 @@ inline void quoted(text& t, const char* s)
     t.put('"');
 }
 
+template <class T> constexpr bool is_std_array = false;
+template <class E, std::size_t N> constexpr bool is_std_array<std::array<E, N>> = true;
+
+template <class T> void value(text& t, const T& v);
+
+// A struct of the source's own: the recorder describes each one (put
+// writes its data members, its bases' first, as fields).
+template <class T> struct fields_of {
+    static constexpr bool known = false;
+};
+template <class T> void field(text& t, bool& first, const char* name, const T& v)
+{
+    if (!first) t.put(',');
+    first = false;
+    t.put("{\"name\":");
+    quoted(t, name);
+    t.put(",\"value\":");
+    value(t, v);
+    t.put('}');
+}
+
+// The n elements of an array (or a std::array) from p: the characters of
+// an array of char, the numbers of an array of bytes (signed or unsigned
+// char), else each element's value.
+template <class E> void elements(text& t, const E* p, unsigned long n)
+{
+    using U = std::remove_cv_t<E>;
+    if constexpr (std::is_same_v<U, char>) {
+        t.put("{\"chars\":[");
+        for (unsigned long i = 0; i < n; i++) {
+            if (i > 0) t.put(',');
+            t.put('"');
+            json_byte(t, static_cast<unsigned char>(p[i]));
+            t.put('"');
+        }
+        t.put("]}");
+    } else {
+        t.put('[');
+        for (unsigned long i = 0; i < n; i++) {
+            if (i > 0) t.put(',');
+            if constexpr (is_char_v<U>) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(p[i]));
+                quoted(t, buffer);
+            } else {
+                value(t, p[i]);
+            }
+        }
+        t.put(']');
+    }
+}
+
 template <class T> void value(text& t, const T& v)
 {
     using U = std::remove_cv_t<T>;
     char buffer[64];
     if constexpr (std::is_array_v<U>) {
         using E = std::remove_cv_t<std::remove_extent_t<U>>;
-        constexpr unsigned long n = sizeof(U) / sizeof(E);
-        if constexpr (is_char_v<E>) {
-            t.put("{\"chars\":[");
-            for (unsigned long i = 0; i < n; i++) {
-                if (i > 0) t.put(',');
-                t.put('"');
-                json_byte(t, static_cast<unsigned char>(v[i]));
-                t.put('"');
-            }
-            t.put("]}");
-        } else {
-            t.put('[');
-            for (unsigned long i = 0; i < n; i++) {
-                if (i > 0) t.put(',');
-                value(t, v[i]);
-            }
-            t.put(']');
-        }
+        elements(t, &v[0], sizeof(U) / sizeof(E));
         return;
+    } else if constexpr (is_std_array<U>) {
+        elements(t, v.data(), v.size());
     } else if constexpr (std::is_same_v<U, bool>) {
         quoted(t, v ? "true" : "false");
     } else if constexpr (is_char_v<U>) {
@@ -173,6 +214,11 @@ template <class T> void value(text& t, const T& v)
         t.put("\\\"");
         if (i == 200 && v[i] != 0) t.put("...");
         t.put('"');
+    } else if constexpr (std::is_class_v<U> && fields_of<U>::known) {
+        t.put("{\"fields\":[");
+        bool first = true;
+        fields_of<U>::put(t, v, first);
+        t.put("]}");
     } else if constexpr (std::is_class_v<U> && is_lambda<U>()) {
         quoted(t, "(a lambda)");
     } else if constexpr (std::is_pointer_v<U>) {

@@ -20,8 +20,9 @@
 // scope around the line, in order of declaration, a variable whose
 // declaration has not yet run without a value (not yet defined), as has one
 // declared without a value until a statement that names it has run (its
-// memory may not be read before). A value the recorder cannot show (a
-// struct, a pointer other than to characters) says so.
+// memory may not be read before). A struct of the source's own top level
+// is shown as its fields, a std::array as an array; a value the recorder
+// cannot show (another struct, a pointer other than to characters) says so.
 import {fromBytes, toBytes} from "./bytes.js";
 import {instrument} from "./recorder-instrument.js";
 import {RUNTIME} from "./recorder-runtime.js";

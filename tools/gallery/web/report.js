@@ -46,13 +46,46 @@ function messageList(messages, editor) {
     });
     item.append(place, ": ", element("span", "severity", m.severity === "info" ? "note" : m.severity),
                 ": " + m.message);
-    if (m.more.length) item.append(element("pre", "", m.more.join("\n")));
+    if (m.more.length) {
+      item.append(element("pre", "", m.more.join("\n")));
+      item.lastChild.tabIndex = 0;
+    }
     list.append(item);
   }
   return list;
 }
 
 const counted = (n, word) => n + " " + word + (n === 1 ? "" : "s");
+
+// check's account of a failure: its caret lines (the mark under the first
+// difference) carry class "caret". The box scrolls by itself, so it takes
+// the focus (the keyboard scrolls it too); on a narrow screen it is
+// scrolled to the caret, once it is laid out and whenever its width changes.
+function accountView(text) {
+  const pre = element("pre", "account");
+  pre.tabIndex = 0;
+  text.split("\n").forEach((line, i) => {
+    if (i > 0) pre.append("\n");
+    if (/^ *\^ *$/.test(line)) pre.append(element("span", "caret", line));
+    else pre.append(line);
+  });
+  const caret = pre.querySelector(".caret");
+  if (caret && typeof ResizeObserver === "function") {
+    new ResizeObserver(() => {
+      const mark = document.createRange();
+      const at = caret.textContent.indexOf("^");
+      mark.setStart(caret.firstChild, at);
+      mark.setEnd(caret.firstChild, at + 1);
+      const box = mark.getBoundingClientRect();
+      const view = pre.getBoundingClientRect();
+      if (view.width === 0) return;
+      if (box.right > view.right - 8 || box.left < view.left) {
+        pre.scrollLeft += box.left - view.left - pre.clientWidth / 2;
+      }
+    }).observe(pre);
+  }
+  return pre;
+}
 
 // One case's row; a failure is open, with check's account and both runs,
 // and, when the page can record a run, a button that steps through it.
@@ -69,7 +102,7 @@ function caseRow(test, checks, transcripts, stepThrough) {
   if (test.status === "pass") return row;
   row.open = true;
   const account = test.message.slice(test.message.indexOf("\n") + 1);
-  row.append(element("pre", "account", account));
+  row.append(accountView(account));
   if (stepThrough) {
     const step = element("button", "step-through", "step through this case");
     step.type = "button";

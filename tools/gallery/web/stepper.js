@@ -4,7 +4,8 @@
 // the student's input, of the suite's source or of the editor's text. The line about to run is marked in the editor (it carries
 // aria-current="step"), the line that just ran more lightly, and kept in
 // view with the stepper beside it; the variables in scope are listed with
-// the changed ones marked, arrays as rows of boxes with their indices; the
+// the changed ones marked, arrays (std::array too) as rows of boxes with
+// their indices, structs as their fields; the
 // output so far is a transcript. The arrow keys step while the stepper has
 // the focus: the editor keeps its own keys.
 
@@ -46,9 +47,26 @@ export function installStepper(suite, editor) {
     return e;
   };
 
-  // A value: text, a list (an array), or {chars: [...]} (a char array).
+  // A value: text, a list (an array, a std::array), {chars: [...]} (a
+  // char array) or {fields: [{name, value}]} (a struct, shown as its
+  // fields); before, the same variable's value at the step before, whose
+  // differing parts are marked.
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
   function valueView(value, before) {
     if (value === undefined) return element("span", "undefined", "not yet defined");
+    if (value !== null && typeof value === "object" && Array.isArray(value.fields)) {
+      const table = element("table", "fields");
+      const old = before && Array.isArray(before.fields) ? before.fields : null;
+      value.fields.forEach((field, i) => {
+        const row = table.insertRow();
+        const changed = old && (!old[i] || !same(old[i].value, field.value));
+        row.append(element("th", changed ? "changed" : "", field.name));
+        const cell = element("td", changed ? "changed" : "");
+        cell.append(valueView(field.value, old && old[i] ? old[i].value : undefined));
+        row.append(cell);
+      });
+      return table;
+    }
     const items = Array.isArray(value) ? value : value.chars;
     if (!items) return element("span", "value", value);
     const table = element("table", "array");
@@ -57,8 +75,10 @@ export function installStepper(suite, editor) {
     const old = before && (Array.isArray(before) ? before : before.chars);
     items.forEach((item, i) => {
       indices.append(element("th", "", String(i)));
-      const shown = value.chars ? JSON.stringify(item).slice(1, -1) : item;
-      const box = element("td", old && old[i] !== item ? "changed" : "", shown);
+      const box = element("td", old && !same(old[i], item) ? "changed" : "");
+      if (value.chars) box.textContent = JSON.stringify(item).slice(1, -1);
+      else if (typeof item === "string") box.textContent = item;
+      else box.append(valueView(item, old ? old[i] : undefined));
       boxes.append(box);
     });
     return table;

@@ -65,6 +65,8 @@ export function startTerminal(result, program, begin, handlers) {
   const screen = document.createElement("pre");
   screen.className = "terminal";
   screen.lang = "hr";
+  // It scrolls by itself: the keyboard reaches it.
+  screen.tabIndex = 0;
   const command = document.createElement("span");
   command.className = "cmd";
   command.textContent = "$ " + program;
