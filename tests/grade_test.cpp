@@ -748,7 +748,8 @@ void expect_graded(const fs::path& out, const std::vector<std::string>& versions
             cell = counts.find("<td", cell + 1);
         ASSERT_NE(cell, std::string::npos) << counts;
         std::string text = counts.substr(counts.find('>', cell) + 1);
-        text = text.substr(0, text.find("</td>"));
+        if (std::size_t end = text.find("</td>"); end != std::string::npos)
+            text.resize(end);
         EXPECT_EQ(text.rfind(std::to_string(failed), 0), 0U) << cases[i]->name << ": " << text;
         for (const auto& [kind, count] : by_kind) {
             std::string part =
