@@ -41,6 +41,7 @@
 #include "suite.hpp"
 #include "verdict.hpp"
 #include "visible_text.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
         submission.command = command_of_executable(options.file, submission.windows);
         return submission;
     }
-    std::printf("compiling %s\n", options.file.c_str());
+    std::printf("%s\n", fill(tr("compiling {}"), {options.file}).c_str());
     std::fflush(stdout);
     if (!options.sanitize && !options.no_sanitize) {
         submission.sanitized_program = folder / "program-sanitized";
@@ -129,7 +130,7 @@ RunOptions settings_of(const Submission& submission)
     // background processes, which can take longer than a case may.
     // wineboot does that first, with a limit of its own, so that the
     // cases time only the program.
-    std::printf("starting Wine\n");
+    std::printf("%s\n", std::string(tr("starting Wine")).c_str());
     std::fflush(stdout);
     RunOptions start = every_run;
     start.timeout = std::chrono::minutes(2);
@@ -152,11 +153,13 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
                                         const Options& options, const Submission& submission,
                                         const RunOptions& every_run)
 {
-    std::printf("checking for undefined behaviour and memory errors with the sanitizers "
-                "(--no-sanitize leaves this out)\n");
+    std::printf("%s\n", std::string(tr("checking for undefined behaviour and memory errors with "
+                                       "the sanitizers (--no-sanitize leaves this out)"))
+                            .c_str());
     std::fflush(stdout);
     if (!sanitized_build_made(submission)) {
-        std::printf("the sanitizers cannot be used here; left out\n");
+        std::printf("%s\n",
+                    std::string(tr("the sanitizers cannot be used here; left out")).c_str());
         return {};
     }
     std::vector<Outcome> findings;
@@ -168,7 +171,7 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
         }
     }
     if (findings.empty())
-        std::printf("none found\n");
+        std::printf("%s\n", std::string(tr("none found")).c_str());
     return findings;
 }
 
@@ -205,7 +208,7 @@ void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
         if (report.find("runtime error:") != std::string::npos &&
             o.verdict.kind != Kind::undefined_behaviour) {
             o.verdict.kind = Kind::undefined_behaviour;
-            o.verdict.summary = std::string(words_of(Kind::undefined_behaviour).words) + ": " +
+            o.verdict.summary = std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
                                 without_controls(report);
         }
     }
@@ -319,9 +322,11 @@ int record(const Options& options)
 {
     const ProgramCases* table = table_of(options.program);
     if (table == nullptr || !options.file.empty()) {
-        std::fprintf(stderr, "check: %s\n",
-                     table == nullptr ? usage_problem(options).c_str()
-                                      : "--record takes the exercise's name only, not a file");
+        std::fprintf(
+            stderr, "check: %s\n",
+            table == nullptr
+                ? usage_problem(options).c_str()
+                : std::string(tr("--record takes the exercise's name only, not a file")).c_str());
         return 2;
     }
     TemporaryFolder folder;
@@ -330,42 +335,72 @@ int record(const Options& options)
     return 0;
 }
 
+// The labels of CLI11's help, in the language in use.
+void translate_help(CLI::App& app)
+{
+    for (const char* label : {N_("Usage"), N_("OPTIONS"), N_("Positionals"), N_("TEXT"),
+                              N_("FLOAT:POSITIVE"), N_("REQUIRED"), N_("Excludes"), N_("Needs")})
+        app.get_formatter()->label(label, std::string(tr(label)));
+    app.option_defaults()->group(std::string(tr("Options")));
+    app.set_help_flag("-h,--help", std::string(tr("Print this help message and exit")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 try {
     hold_stop_signals();
+    // The language of every text for a person, --help's too: --lang, or
+    // the environment's as the C library reads it.
+    use_language(language_of_command_line(argc, argv));
     Options options;
-    CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
-    app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
-    app.add_option("FILE", options.file,
-                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable");
+    std::string language;
+    CLI::App app{std::string(
+        tr("Runs the cases of one program of the suite against your own version of it."))};
+    translate_help(app);
+    app.add_option("PROGRAM", options.program,
+                   std::string(tr("the name of a program of the suite (below)")));
+    app.add_option(
+        "FILE", options.file,
+        std::string(tr("your version: a .c, .cpp, .cc or .cxx source file, or an executable")));
     // The list is the course's, once --course has chosen it.
     app.footer([&options] {
         if (!options.course.empty())
             use_course(options.course);
-        return "The programs, by topic:\n" + programs_by_topic() +
-               "\nFor example: check prime_by_trial moj.cpp\n";
+        return std::string(tr("The programs, by topic:")) + "\n" + programs_by_topic() + "\n" +
+               fill(tr("For example: check {} {}"), {"prime_by_trial", "moj.cpp"}) + "\n";
     });
-    auto* sanitize =
-        app.add_flag("--sanitize", options.sanitize,
-                     "build with AddressSanitizer and UndefinedBehaviorSanitizer only");
+    auto* sanitize = app.add_flag(
+        "--sanitize", options.sanitize,
+        std::string(tr("build with AddressSanitizer and UndefinedBehaviorSanitizer only")));
     app.add_flag("--no-sanitize", options.no_sanitize,
-                 "leave out the second run of the cases with the sanitizers")
+                 std::string(tr("leave out the second run of the cases with the sanitizers")))
         ->excludes(sanitize);
-    app.add_flag("--slow", options.slow, "run the slow cases too (about 2^31 loop steps each)");
-    app.add_flag("--verbose", options.verbose, "show every failing case in full");
-    app.add_option("--timeout", options.timeout, "seconds a case may run")
+    app.add_flag("--slow", options.slow,
+                 std::string(tr("run the slow cases too (about 2^31 loop steps each)")));
+    app.add_flag("--verbose", options.verbose, std::string(tr("show every failing case in full")));
+    app.add_option("--timeout", options.timeout, std::string(tr("seconds a case may run")))
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--json", options.json, "write the results as JSON to this file");
-    app.add_option("--case", options.only_case, "run this case of PROGRAM alone");
+    app.add_option("--json", options.json,
+                   std::string(tr("write the results as JSON to this file")));
+    app.add_option("--case", options.only_case, std::string(tr("run this case of PROGRAM alone")));
     app.add_option("--course", options.course,
-                   "the folder of a course (its course.toml): its exercises instead of the "
-                   "suite's programs");
+                   std::string(tr("the folder of a course (its course.toml): its exercises "
+                                  "instead of the suite's programs")));
     app.add_flag("--record", options.record,
-                 "record the outputs that PROGRAM's cases leave out from its reference source, "
-                 "into its cases.toml (no FILE)");
+                 std::string(tr("record the outputs that PROGRAM's cases leave out from its "
+                                "reference source, into its cases.toml (no FILE)")));
+    // Read before the parse (above); here so that it is known and checked.
+    std::string all_languages;
+    for (const std::string& one : languages())
+        all_languages += (all_languages.empty() ? "" : ", ") + one;
+    app.add_option("--lang", language,
+                   fill(tr("the language of the report: {} (else that of LC_ALL, LC_MESSAGES or "
+                           "LANG)"),
+                        {all_languages}))
+        ->check(CLI::IsMember(languages()))
+        ->type_name(std::string(tr("LANGUAGE")));
     // grade checks the course's reference once for the whole class.
     app.add_flag("--course-checked", options.course_checked)->group("");
     try {
@@ -385,8 +420,9 @@ try {
         const auto& all = table_of(options.program)->cases;
         if (std::none_of(all.begin(), all.end(),
                          [&options](const Case& c) { return c.name == options.only_case; })) {
-            std::fprintf(stderr, "check: %s has no case %s\n", options.program.c_str(),
-                         options.only_case.c_str());
+            std::fprintf(
+                stderr, "check: %s\n",
+                fill(tr("{} has no case {}"), {options.program, options.only_case}).c_str());
             return 2;
         }
     }
