@@ -30,6 +30,7 @@
 #include "cases.hpp"
 #include "course.hpp"
 #include "findings.hpp"
+#include "help_words.hpp"
 #include "hints.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
@@ -335,29 +336,9 @@ int record(const Options& options)
     return 0;
 }
 
-// The labels of CLI11's help, in the language in use.
-void translate_help(CLI::App& app)
+// check's command line: its operands and options, into `options`.
+void add_options(CLI::App& app, Options& options)
 {
-    for (const char* label : {N_("Usage"), N_("OPTIONS"), N_("Positionals"), N_("TEXT"),
-                              N_("FLOAT:POSITIVE"), N_("REQUIRED"), N_("Excludes"), N_("Needs")})
-        app.get_formatter()->label(label, std::string(tr(label)));
-    app.option_defaults()->group(std::string(tr("Options")));
-    app.set_help_flag("-h,--help", std::string(tr("Print this help message and exit")));
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-try {
-    hold_stop_signals();
-    // The language of every text for a person, --help's too: --lang, or
-    // the environment's as the C library reads it.
-    use_language(language_of_command_line(argc, argv));
-    Options options;
-    std::string language;
-    CLI::App app{std::string(
-        tr("Runs the cases of one program of the suite against your own version of it."))};
-    translate_help(app);
     app.add_option("PROGRAM", options.program,
                    std::string(tr("the name of a program of the suite (below)")));
     app.add_option(
@@ -391,18 +372,25 @@ try {
     app.add_flag("--record", options.record,
                  std::string(tr("record the outputs that PROGRAM's cases leave out from its "
                                 "reference source, into its cases.toml (no FILE)")));
-    // Read before the parse (above); here so that it is known and checked.
-    std::string all_languages;
-    for (const std::string& one : languages())
-        all_languages += (all_languages.empty() ? "" : ", ") + one;
-    app.add_option("--lang", language,
-                   fill(tr("the language of the report: {} (else that of LC_ALL, LC_MESSAGES or "
-                           "LANG)"),
-                        {all_languages}))
-        ->check(CLI::IsMember(languages()))
-        ->type_name(std::string(tr("LANGUAGE")));
+    add_language_option(app, tr("the language of the report: {} (else that of LC_ALL, "
+                                "LC_MESSAGES or LANG)"));
     // grade checks the course's reference once for the whole class.
     app.add_flag("--course-checked", options.course_checked)->group("");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+try {
+    hold_stop_signals();
+    // The language of every text for a person, --help's too: --lang, or
+    // the environment's as the C library reads it.
+    use_language(language_of_command_line(argc, argv));
+    Options options;
+    CLI::App app{std::string(
+        tr("Runs the cases of one program of the suite against your own version of it."))};
+    translate_help(app);
+    add_options(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
