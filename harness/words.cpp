@@ -28,6 +28,14 @@ Catalogue& catalogue()
     return in_use;
 }
 
+// The folder of the compiled catalogues; none in a build without them
+// (no msgfmt, or for WebAssembly), which speaks English.
+#ifdef SUITE_LOCALE_DIR
+constexpr std::string_view locale_folder = SUITE_LOCALE_DIR;
+#else
+constexpr std::string_view locale_folder;
+#endif
+
 constexpr std::uint32_t mo_magic = 0x950412de;
 
 std::uint32_t word_at(const std::string& bytes, std::size_t at, bool swapped)
@@ -321,14 +329,12 @@ bool use_language(std::string_view language)
     if (language == "en")
         return true;
     bool read = false;
-#ifdef SUITE_LOCALE_DIR
-    if (is_a_language(language)) {
-        std::ifstream file(std::string(SUITE_LOCALE_DIR) + "/" + std::string(language) + ".mo",
+    if (!locale_folder.empty() && is_a_language(language)) {
+        std::ifstream file(std::string(locale_folder) + "/" + std::string(language) + ".mo",
                            std::ios::binary);
         c.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         read = !file.bad() && read_catalogue(c);
     }
-#endif
     if (!read) {
         c = Catalogue();
         return false;
