@@ -2,26 +2,28 @@
 
 #include <iterator>
 
+#include "words.hpp"
+
 namespace {
 
 // clang-format off
 constexpr KindWords all_kinds[] = {
-    {Kind::passed, "passed", "pass", "passed", "pass"},
-    {Kind::does_not_compile, "does_not_compile", "error", "does not compile", "compile"},
-    {Kind::limit, "limit", "error", "stopped by a limit of the sandbox", "limit"},
-    {Kind::time_limit, "time_limit", "error", "still running at the time limit", "time"},
-    {Kind::too_much_output, "too_much_output", "error", "too much output", "flood"},
-    {Kind::undefined_behaviour, "undefined_behaviour", "fail", "undefined behaviour or a memory error", "UB"},
-    {Kind::crashed, "crashed", "error", "crashed", "crash"},
-    {Kind::no_output, "no_output", "fail", "no output at all", "silent"},
-    {Kind::windows_line_ends, "windows_line_ends", "fail", "Windows line ends (\\r\\n): print \\n only", "CRLF"},
-    {Kind::missing_newline, "missing_newline", "fail", "a missing newline at the end", "newline"},
-    {Kind::extra_newline, "extra_newline", "fail", "an extra newline at the end", "newline"},
-    {Kind::trailing_blanks, "trailing_blanks", "fail", "trailing blanks", "blanks"},
-    {Kind::different_spacing, "different_spacing", "fail", "different spacing", "spacing"},
-    {Kind::different_letter_case, "different_letter_case", "fail", "different letter case", "case"},
-    {Kind::different_text, "different_text", "fail", "different text", "text"},
-    {Kind::different_exit_status, "different_exit_status", "fail", "a different exit status", "status"},
+    {Kind::passed, "passed", "pass", N_("passed"), N_("pass")},
+    {Kind::does_not_compile, "does_not_compile", "error", N_("does not compile"), N_("compile")},
+    {Kind::limit, "limit", "error", N_("stopped by a limit of the sandbox"), N_("limit")},
+    {Kind::time_limit, "time_limit", "error", N_("still running at the time limit"), N_("time")},
+    {Kind::too_much_output, "too_much_output", "error", N_("too much output"), N_("flood")},
+    {Kind::undefined_behaviour, "undefined_behaviour", "fail", N_("undefined behaviour or a memory error"), N_("UB")},
+    {Kind::crashed, "crashed", "error", N_("crashed"), N_("crash")},
+    {Kind::no_output, "no_output", "fail", N_("no output at all"), N_("silent")},
+    {Kind::windows_line_ends, "windows_line_ends", "fail", N_("Windows line ends (\\r\\n): print \\n only"), N_("CRLF")},
+    {Kind::missing_newline, "missing_newline", "fail", N_("a missing newline at the end"), N_("newline")},
+    {Kind::extra_newline, "extra_newline", "fail", N_("an extra newline at the end"), N_("newline")},
+    {Kind::trailing_blanks, "trailing_blanks", "fail", N_("trailing blanks"), N_("blanks")},
+    {Kind::different_spacing, "different_spacing", "fail", N_("different spacing"), N_("spacing")},
+    {Kind::different_letter_case, "different_letter_case", "fail", N_("different letter case"), N_("case")},
+    {Kind::different_text, "different_text", "fail", N_("different text"), N_("text")},
+    {Kind::different_exit_status, "different_exit_status", "fail", N_("a different exit status"), N_("status")},
 };
 // clang-format on
 

@@ -31,7 +31,7 @@ struct KindWords {
     Kind kind;
     std::string_view name;    // in results.json and grade's CSV: "different_text"
     std::string_view status;  // exercism's: "pass", "fail" or "error"
-    std::string_view words;   // for a person, e.g. "different text"
+    std::string_view words;   // for a person, e.g. "different text": in English, tr() translates
     std::string_view word;    // the same in a word, for a cell of grade's table: "text"
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "visible_text.hpp"
+#include "words.hpp"
 
 std::string likeness(const Outcome& o)
 {
@@ -36,13 +37,13 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
     for (std::size_t i = 0; i < outcomes.size(); i++) {
         const Outcome& o = outcomes[i];
         if (o.verdict.passed) {
-            report += "PASS " + o.c->name + "\n" + o.near_limit;
+            report += fill(tr("PASS {}"), {o.c->name}) + "\n" + o.near_limit;
             continue;
         }
         if (told[i])
             continue;
-        report += "FAIL " + o.c->name + ": " + o.verdict.summary + "\n" + o.verdict.details +
-                  o.near_limit;
+        report += fill(tr("FAIL {}: {}"), {o.c->name, o.verdict.summary}) + "\n" +
+                  o.verdict.details + o.near_limit;
         if (verbose)
             continue;
         std::vector<std::string> alike;
@@ -57,8 +58,12 @@ std::string outcomes_report(const std::vector<Outcome>& outcomes, bool verbose)
         std::string names;
         for (const std::string& name : alike)
             names += (names.empty() ? "" : ", ") + name;
-        report += "  the same difference in " + std::to_string(alike.size()) + " more case" +
-                  (alike.size() == 1 ? "" : "s") + ": " + names + " (--verbose shows each)\n";
+        report += "  " +
+                  fill(tr_n("the same difference in {} more case: {} (--verbose shows each)",
+                            "the same difference in {} more cases: {} (--verbose shows each)",
+                            alike.size()),
+                       {std::to_string(alike.size()), names}) +
+                  "\n";
     }
     return report;
 }
@@ -119,13 +124,10 @@ std::vector<const Case*> cases_where(const ProgramCases& table, bool slow)
 
 std::string slow_left_out(std::size_t count)
 {
-    // Appended piece by piece: GCC 12 at -O3 warns (wrongly) about a
-    // literal + std::string here.
-    std::string line = "(";
-    line += std::to_string(count);
-    line += count == 1 ? " slow case left out: --slow runs it)\n"
-                       : " slow cases left out: --slow runs them)\n";
-    return line;
+    return fill(tr_n("({} slow case left out: --slow runs it)",
+                     "({} slow cases left out: --slow runs them)", count),
+                {std::to_string(count)}) +
+           "\n";
 }
 
 std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings)
@@ -133,11 +135,18 @@ std::string tally(const std::vector<Outcome>& outcomes, std::size_t warnings)
     auto failed = std::count_if(outcomes.begin(), outcomes.end(),
                                 [](const Outcome& o) { return !o.verdict.passed; });
     if (failed == 0 && warnings > 0) {
-        return "all " + std::to_string(outcomes.size()) + " passed, with " +
-               std::to_string(warnings) + " compiler warning" + (warnings == 1 ? "" : "s") + "\n";
+        return fill(tr_n("all {} passed", "all {} passed", outcomes.size()),
+                    {std::to_string(outcomes.size())}) +
+               ", " +
+               fill(tr_n("with {} compiler warning", "with {} compiler warnings", warnings),
+                    {std::to_string(warnings)}) +
+               "\n";
     }
-    return std::to_string(outcomes.size() - static_cast<std::size_t>(failed)) + " passed, " +
-           std::to_string(failed) + " failed\n";
+    auto passed = outcomes.size() - static_cast<std::size_t>(failed);
+    return fill(tr_n("{} passed", "{} passed", passed), {std::to_string(passed)}) + ", " +
+           fill(tr_n("{} failed", "{} failed", static_cast<unsigned long>(failed)),
+                {std::to_string(failed)}) +
+           "\n";
 }
 
 nlohmann::json results_json(const std::vector<Outcome>& outcomes)
@@ -180,7 +189,8 @@ nlohmann::json behaviour_json(const std::vector<Outcome>& outcomes)
 
 std::string compile_failed_report(const std::string& file, const std::string& hint)
 {
-    return "check: " + file + " does not compile\n" + (hint.empty() ? "" : "check: " + hint + "\n");
+    return "check: " + fill(tr("{} does not compile"), {file}) + "\n" +
+           (hint.empty() ? "" : "check: " + hint + "\n");
 }
 
 nlohmann::json compile_failed_results(const std::string& messages)

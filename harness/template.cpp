@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "transcript.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -87,4 +88,20 @@ std::string fill_text(std::string_view text, const Fields& fields)
 {
     Scope scope = {&fields};
     return filled(text, scope);
+}
+
+std::string translated(std::string_view text)
+{
+    std::string done;
+    for (;;) {
+        std::size_t at = text.find("{{_(");
+        std::size_t end = at == std::string_view::npos ? at : text.find(")}}", at);
+        if (end == std::string_view::npos) {
+            done += text;
+            return done;
+        }
+        done += text.substr(0, at);
+        done += tr(text.substr(at + 4, end - at - 4));
+        text.remove_prefix(end + 3);
+    }
 }

@@ -7,6 +7,10 @@
 //                          item of a list (whose fields stand before the
 //                          outer ones)
 //   {{^name}}...{{/name}}  the part when a flag is not set
+//   {{_(text)}}            the text in the language in use (harness/words.hpp),
+//                          put in by translated() before the fields: a text
+//                          for a person, without "}" (po/CMakeLists.txt
+//                          finds these for the catalogues)
 // A name that no field has stops the writer: a template and its filler
 // cannot drift apart unseen.
 #pragma once
@@ -24,3 +28,7 @@ struct Fields {
 
 // A template given as text, filled.
 std::string fill_text(std::string_view text, const Fields& fields);
+
+// The template with each {{_(text)}} replaced by the text in the language
+// in use, as it is (a catalogue's text is no markup of a field).
+std::string translated(std::string_view text);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "visible_text.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -13,7 +14,7 @@ std::string indented(std::string_view label, std::string_view text)
     while (!text.empty() && text.back() == '\n')
         text.remove_suffix(1);
     std::string shown = "  " + std::string(label);
-    std::string pad(2 + label.size(), ' ');
+    std::string pad(2 + columns_of(label), ' ');
     for (std::size_t i = 0; i < text.size(); i++) {
         shown += text[i];
         if (text[i] == '\n' && i + 1 < text.size())
@@ -28,8 +29,9 @@ std::string shortened(std::string_view text, std::size_t most)
 {
     if (text.size() <= most)
         return std::string(text);
-    return std::string(text.substr(0, most)) + "... (" + std::to_string(text.size()) +
-           " bytes in all)";
+    return std::string(text.substr(0, most)) + "... " +
+           fill(tr_n("({} byte in all)", "({} bytes in all)", text.size()),
+                {std::to_string(text.size())});
 }
 
 }  // namespace
@@ -83,22 +85,23 @@ bool past_the_prompts(const Case& c, const RunResult& run, const ProgramCases& t
 std::string why_still_running(const Case& c, const RunResult& run)
 {
     if (run.out == c.output)
-        return "it had printed everything expected, then did not end";
+        return std::string(tr("it had printed everything expected, then did not end"));
     const ProgramCases* table = table_holding(c);
     // A case of no table (a test's own) is taken to be of a program that reads.
     bool reads = table == nullptr || reads_input(*table);
     if (!reads)
-        return "it reads nothing and was still computing: too slow, or a loop that does not end";
+        return std::string(
+            tr("it reads nothing and was still computing: too slow, or a loop that does not end"));
     if (!run.input_ended)
-        return "it had not read all of its input";
+        return std::string(tr("it had not read all of its input"));
     if (table != nullptr && past_the_prompts(c, run, *table))
-        return "it had read its input and was still computing: too slow, or a loop that does not "
-               "end";
+        return std::string(tr("it had read its input and was still computing: too slow, or a loop "
+                              "that does not end"));
     // What it printed says nothing of its reads: a line not ended waits in
     // the C library's buffer, and a read at the end of the input is not
     // seen from outside. No guess at a read that is not checked, then.
-    return "it had been given all of its input and was still computing: too slow, or a loop "
-           "that does not end";
+    return std::string(tr("it had been given all of its input and was still computing: too slow, "
+                          "or a loop that does not end"));
 }
 
 struct Ending {
@@ -114,25 +117,27 @@ Ending kind_of_end(const Case& c, const RunResult& run)
         return {Kind::time_limit, describe_end(run) + ": " + why_still_running(c, run)};
     if (run.output_cut)
         return {Kind::too_much_output,
-                "too much output (more than the cap): a loop that does not end?"};
+                std::string(tr("too much output (more than the cap): a loop that does not end?"))};
     if (!run.undefined_behaviour.empty()) {
-        return {Kind::undefined_behaviour, std::string(words_of(Kind::undefined_behaviour).words) +
-                                               ": " + without_controls(run.undefined_behaviour)};
+        return {Kind::undefined_behaviour,
+                std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
+                    without_controls(run.undefined_behaviour)};
     }
     if (std::string report = sanitizer_report(run.err); !report.empty())
-        return {Kind::undefined_behaviour, std::string(words_of(Kind::undefined_behaviour).words) +
-                                               ": " + without_controls(report)};
+        return {Kind::undefined_behaviour,
+                std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
+                    without_controls(report)};
     if (run.signal != 0)
-        return {Kind::crashed,
-                std::string(words_of(Kind::crashed).words) + ": " + signal_in_words(run.signal)};
+        return {Kind::crashed, std::string(tr(words_of(Kind::crashed).words)) + ": " +
+                                   signal_in_words(run.signal)};
     if (Kind difference = kind_of_difference(c.output, run.out); difference != Kind::passed)
-        return {difference, std::string(words_of(difference).words)};
+        return {difference, std::string(tr(words_of(difference).words))};
     if (run.status != c.status) {
-        return {
-            Kind::different_exit_status,
-            std::string(words_of(Kind::different_exit_status).words) + " (expected " +
-                std::to_string(c.status) + ", got " + std::to_string(run.status) +
-                (c.status == 0 ? "): return 0 means success" : "): return 1 after a failed read")};
+        return {Kind::different_exit_status,
+                fill(c.status == 0 ? tr("{} (expected {}, got {}): return 0 means success")
+                                   : tr("{} (expected {}, got {}): return 1 after a failed read"),
+                     {std::string(tr(words_of(Kind::different_exit_status).words)),
+                      std::to_string(c.status), std::to_string(run.status)})};
     }
     return {};
 }
@@ -146,12 +151,16 @@ std::string output_so_far(const Case& c, const RunResult& run)
         c.output.compare(0, run.out.size(), run.out) != 0)
         return {};
     auto lines = [](const std::string& text) {
-        return std::to_string(std::count(text.begin(), text.end(), '\n'));
+        return static_cast<unsigned long>(std::count(text.begin(), text.end(), '\n'));
     };
     if (run.out.find('\n') == std::string::npos)
         return {};
-    return "  the output so far: the first " + lines(run.out) + " of " + lines(c.output) +
-           " lines, as expected\n";
+    unsigned long all = lines(c.output);
+    return "  " +
+           fill(tr_n("the output so far: the first {} of {} line, as expected",
+                     "the output so far: the first {} of {} lines, as expected", all),
+                {std::to_string(lines(run.out)), std::to_string(all)}) +
+           "\n";
 }
 
 }  // namespace
@@ -167,8 +176,9 @@ Verdict judge(const Case& c, const RunResult& run)
         return v;
     }
     if (!c.checks.empty())
-        v.details = indented("checks: ", c.checks);
-    v.details += indented("input: ", c.input.empty() ? "(none)" : visible(shortened(c.input, 300)));
+        v.details = indented(tr("checks: "), c.checks);
+    v.details += indented(tr("input: "), c.input.empty() ? std::string(tr("(none)"))
+                                                         : visible(shortened(c.input, 300)));
     if (run.out != c.output) {
         v.details += indented("", describe_difference(c.output, run.out));
         bool text_differs = v.kind == Kind::different_text || v.kind == Kind::different_spacing ||
@@ -176,15 +186,17 @@ Verdict judge(const Case& c, const RunResult& run)
         if (std::string counts = line_counts(c.output, run.out); text_differs && !counts.empty())
             v.details += "  " + counts + "\n";
     } else
-        v.details += "  the output is as expected\n";
+        v.details += "  " + std::string(tr("the output is as expected")) + "\n";
     if (std::string so_far = output_so_far(c, run); !so_far.empty())
         v.details += so_far;
     if (!run.err.empty())
-        v.details += indented("standard error: ", visible(shortened(run.err, 2000)));
-    v.details += "  ended: " + describe_end(run);
+        v.details += indented(tr("standard error: "), visible(shortened(run.err, 2000)));
     if (run.exited() && run.status == c.status)
-        v.details += ", as expected\n";
+        v.details += "  " + fill(tr("ended: {}, as expected"), {describe_end(run)}) + "\n";
     else
-        v.details += "; expected exit status " + std::to_string(c.status) + "\n";
+        v.details += "  " +
+                     fill(tr("ended: {}; expected exit status {}"),
+                          {describe_end(run), std::to_string(c.status)}) +
+                     "\n";
     return v;
 }

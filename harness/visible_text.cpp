@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "line_ends.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -173,13 +174,16 @@ std::string line_counts(std::string_view expected, std::string_view actual)
     };
     std::size_t want = count(expected);
     std::size_t got = count(actual);
-    auto lines = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); };
     if (got == want)
         return {};
-    if (got < want)
-        return "the output ends after " + std::to_string(got) + " of " + lines(want);
-    return "your version printed " + lines(got) + ", " + std::to_string(want) +
-           (want == 1 ? " was" : " were") + " expected";
+    if (got < want) {
+        return fill(tr_n("the output ends after {} of {} line",
+                         "the output ends after {} of {} lines", want),
+                    {std::to_string(got), std::to_string(want)});
+    }
+    return fill(tr_n("your version printed {} line", "your version printed {} lines", got),
+                {std::to_string(got)}) +
+           ", " + fill(tr_n("{} was expected", "{} were expected", want), {std::to_string(want)});
 }
 
 std::string describe_difference(std::string_view expected, std::string_view actual)
@@ -194,14 +198,24 @@ std::string describe_difference(std::string_view expected, std::string_view actu
     line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
     std::size_t column = at - line_start;
 
-    std::string message = "first difference: output line " + std::to_string(line + 1) +
-                          ", column " + std::to_string(column + 1) +
-                          " (a blank is \u00b7, a tab \u2192, a line end " + "\u21b5)\n";
+    std::string message =
+        fill(tr("first difference: output line {}, column {} (a blank is {}, a tab {}, a line end "
+                "{})"),
+             {std::to_string(line + 1), std::to_string(column + 1), "\u00b7", "\u2192", "\u21b5"}) +
+        "\n";
+    // The labels of the two lines, and the numbers of the lines before,
+    // end in one column: "expected line | ", "actual line   | ".
+    std::string_view expected_label = tr("expected line");
+    std::string_view actual_label = tr("actual line");
+    std::size_t label_width = std::max(columns_of(expected_label), columns_of(actual_label)) + 1;
+    auto labelled = [label_width](std::string_view label) {
+        return std::string(label) + std::string(label_width - columns_of(label), ' ') + "| ";
+    };
     std::vector<std::string_view> lines = lines_of(expected);
     for (std::size_t i = line >= 2 ? line - 2 : 0; i < line; i++) {
-        char number[32];
-        std::snprintf(number, sizeof number, "  %14zu| ", i + 1);
-        message += number + shown_line(lines[i], 0).first + "\n";
+        std::string number = std::to_string(i + 1);
+        number.insert(0, label_width > number.size() ? label_width - number.size() : 0, ' ');
+        message += "  " + number + "| " + shown_line(lines[i], 0).first + "\n";
     }
 
     // Both texts agree up to `at`, so the differing line starts at the same
@@ -210,18 +224,18 @@ std::string describe_difference(std::string_view expected, std::string_view actu
         std::string_view rest = text.substr(std::min(line_start, text.size()));
         return rest.substr(0, std::min(rest.find('\n'), rest.size() - 1) + 1);
     };
-    auto show = [&](const char* title, std::string_view text) {
+    auto show = [&](std::string_view label, std::string_view text) {
         std::string_view l = line_of(text);
         auto [shown, caret] = shown_line(l, column);
         if (l.empty())
-            shown = "(the text ends before this line)";
+            shown = tr("(the text ends before this line)");
         else if (l.back() != '\n')
-            shown += "   (no line end: the text ends here)";
-        message += std::string("  ") + title + shown + "\n";
+            shown += "   " + std::string(tr("(no line end: the text ends here)"));
+        message += "  " + labelled(label) + shown + "\n";
         return caret;
     };
-    show("expected line | ", expected);
-    std::size_t caret = show("actual line   | ", actual);
-    message += std::string(2 + 16 + caret, ' ') + "^\n";
+    show(expected_label, expected);
+    std::size_t caret = show(actual_label, actual);
+    message += std::string(2 + label_width + 2 + caret, ' ') + "^\n";
     return message;
 }

@@ -131,6 +131,8 @@ const Misuse misuses[] = {
     {{"timeout_without_value"}, {"prime_by_trial", a_fixture, "--timeout"}},
     {{"sanitize_and_no_sanitize"}, {"--sanitize", "--no-sanitize", "prime_by_trial", a_fixture}},
     {{"three_arguments"}, {"prime_by_trial", a_fixture, a_fixture}},
+    {{"unknown_language"}, {"--lang", "xx", "prime_by_trial", a_fixture}},
+    {{"language_without_value"}, {"prime_by_trial", a_fixture, "--lang"}},
 };
 // clang-format on
 
@@ -144,6 +146,61 @@ TEST_P(CheckMisuse, EndsWithStatus2)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CheckMisuse, testing::ValuesIn(misuses), rows::name_of<Misuse>);
+
+// check's own texts beside its report, in the language asked for: --help
+// (CLI11's headings too), the usage and a misspelt program's name; English
+// under LANG=C. No Croatian locale is generated on the test's machine.
+struct Spoken : rows::Named {
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> shows;  // parts of the standard output and error
+    std::string lacks;
+};
+
+const std::vector<std::string> in_croatian = {"LC_ALL=", "LC_MESSAGES=", "LANG=hr_HR.UTF-8"};
+const std::vector<std::string> in_c = {"LC_ALL=", "LC_MESSAGES=", "LANG=C"};
+
+// clang-format off
+const Spoken spoken[] = {
+    {{"help_by_option"}, in_c, {"--lang", "hr", "--help"}, 0,
+     {"\nUpotreba: ", " [OPCIJE] [PROGRAM] [FILE]\n", "\nOpcije:\n", "\nPoložajni argumenti:\n",
+      "  --timeout BROJ:POZITIVAN=3  koliko sekundi slučaj smije trajati\n",
+      "  --lang JEZIK:{en,hr}", "\nProgrami, po temama:\n", "\nNa primjer: check prime_by_trial moj.cpp\n"},
+     "Usage"},
+    {{"help_by_environment"}, in_croatian, {"--help"}, 0,
+     {"\nUpotreba: ", "Ispiši ovu pomoć i završi"}, "Usage"},
+    {{"help_in_english"}, in_c, {"--help"}, 0,
+     {"\nUsage: ", "\nThe programs, by topic:\n", "  --lang LANGUAGE:{en,hr}",
+      "\nFor example: check prime_by_trial moj.cpp\n"}, "Upotreba"},
+    {{"usage"}, in_croatian, {}, 2,
+     {"upotreba: check PROGRAM FILE\n", "  check --help navodi programe i opcije\n"}, "usage"},
+    {{"misspelt_program"}, in_croatian, {"prime_by_trail", a_fixture}, 2,
+     {"check: u tečaju nema programa prime_by_trail; možda prime_by_trial?\n"}, "did you mean"},
+    {{"file_without_program"}, in_croatian, {"--lang", "hr", "prime_by_trial"}, 2,
+     {"check: koja datoteka? Navedi svoju inačicu nakon imena programa: check prime_by_trial "
+      "moj.cpp\n"}, "which file"},
+};
+// clang-format on
+
+class CheckSpeaks : public testing::TestWithParam<Spoken> {};
+
+TEST_P(CheckSpeaks, TheLanguageAskedFor)
+{
+    const Spoken& s = GetParam();
+    std::vector<std::string> argv = {CHECK_PATH};
+    argv.insert(argv.end(), s.arguments.begin(), s.arguments.end());
+    RunOptions options;
+    options.environment = s.environment;
+    RunResult run = run_command(argv, "", options);
+    std::string all = run.out + run.err;
+    EXPECT_TRUE(run.exited() && run.status == s.status) << describe_end(run) << "\n" << all;
+    for (const std::string& part : s.shows)
+        EXPECT_NE(all.find(part), std::string::npos) << "lacks:\n" << part << "\nin:\n" << all;
+    EXPECT_EQ(all.find(s.lacks), std::string::npos) << "holds " << s.lacks << " in:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckSpeaks, testing::ValuesIn(spoken), rows::name_of<Spoken>);
 
 // results.json's expected output and status are the table's, whatever the
 // version did: a version that returns 1 expects 0, a failed read expects 1.

@@ -390,6 +390,64 @@ TEST_P(CheckReport, IsTheKeptReport)
 
 INSTANTIATE_TEST_SUITE_P(Versions, CheckReport, testing::ValuesIn(reports), rows::name_of<Report>);
 
+// check's whole report in Croatian, compared with the reports kept in
+// check_reports/hr/: asked for by LANG on a machine where no Croatian
+// locale was generated (the C library's gettext would answer in English
+// there), or by --lang under LANG=C. The compiler's messages are its own,
+// in its language and of its version: they are cut from a report that has
+// them, between check's first line and its own "check: " line.
+struct CroatianReport : rows::Named {
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
+    int status;
+};
+
+const std::vector<std::string> croatian_locale = {"LC_ALL=", "LC_MESSAGES=", "LANG=hr_HR.UTF-8"};
+const std::vector<std::string> c_locale = {"LC_ALL=", "LC_MESSAGES=", "LANG=C"};
+
+// clang-format off
+const CroatianReport croatian_reports[] = {
+    {{"pass"}, croatian_locale, {"prime_by_trial", "correct_prime_by_trial.cpp"}, 0},
+    {{"different_text"}, croatian_locale,
+     {"distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp"}, 1},
+    {{"different_text_by_option"}, c_locale,
+     {"--lang", "hr", "distinct_prime_factors", "off_by_one_distinct_prime_factors.cpp"}, 1},
+    {{"crashed"}, croatian_locale, {"array_sort", "crashes_after_output_array_sort.cpp"}, 1},
+    {{"still_running_after_everything"}, croatian_locale,
+     {"--timeout", "1", "array_sort", "hangs_after_output_array_sort.cpp"}, 1},
+    {{"exit_status"}, {"LC_ALL=hr_HR.UTF-8", "LANG=C"}, {"greeting", "returns_1_greeting.cpp"}, 1},
+    {{"does_not_compile"}, {"LC_ALL=", "LC_MESSAGES=hr_HR.UTF-8", "LANG=C"},
+     {"greeting", "compile_error_greeting.cpp"}, 2},
+};
+// clang-format on
+
+class CheckReportInCroatian : public testing::TestWithParam<CroatianReport> {};
+
+TEST_P(CheckReportInCroatian, IsTheKeptReport)
+{
+    const CroatianReport& r = GetParam();
+    RunOptions options;
+    options.timeout = std::chrono::minutes(2);
+    options.working_directory = FIXTURES_DIR;
+    options.environment = r.environment;
+    std::vector<std::string> argv = {CHECK_PATH};
+    argv.insert(argv.end(), r.arguments.begin(), r.arguments.end());
+    RunResult run = run_command(argv, "", options);
+    EXPECT_TRUE(run.exited() && run.status == r.status) << describe_end(run) << "\n" << run.err;
+    if (std::size_t line = run.out.rfind("\nsandbox: "); line != std::string::npos)
+        run.out.erase(line + 1, run.out.find('\n', line + 1) - line);
+    else if (std::size_t own = run.out.rfind("\ncheck: "); own != std::string::npos)
+        run.out.erase(run.out.find('\n') + 1, own - run.out.find('\n'));
+    else
+        ADD_FAILURE() << "neither the sandbox's line nor a line of check's own:\n" << run.out;
+    std::string difference = describe_difference(
+        read_file(std::string(REPORTS_DIR) + "/hr/" + r.name + ".txt"), run.out);
+    EXPECT_TRUE(difference.empty()) << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CheckReportInCroatian, testing::ValuesIn(croatian_reports),
+                         rows::name_of<CroatianReport>);
+
 // The JSON results: exercism's shape (version 2), plus what a course
 // platform needs to show each case.
 // A use of the network is named where the sandbox can tell it (bubblewrap

@@ -241,6 +241,27 @@ const Report reports[] = {
      {{"compile_error.cpp", "compile_error.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
      {"--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},
      {{"index.html", "<p>No pair alike at 100 % or more.</p>"}}},
+    // In Croatian: the pages' headings, the kinds' words and check's
+    // reports; the csv's columns and values and results.json's keys and
+    // values as in English, since tools read them.
+    {{"pages_in_croatian"}, {{"correct.cpp", "correct.cpp"}, {"off_by_one.cpp", "off_by_one.cpp"}},
+     {"--lang", "hr", "--no-sanitize", "--threshold", "100", "--out", "OUT", "prime_by_trial", "CLASS"},
+     {{"index.html", "<html lang=\"hr\">"}, {"index.html", "<title>prime_by_trial: razred</title>"},
+      {"index.html", "<h1>prime_by_trial: 2 inačice</h1>"},
+      {"index.html", "<th>student</th><th>prošlo</th><th>bodovi</th>"},
+      {"index.html", "title=\"drugačiji tekst\">tekst</td>"},
+      {"index.html", ">neuspjeli, po vrsti</td>"}, {"index.html", "<h2>Slične inačice</h2>"},
+      {"index.html", "<p>Nema para sličnog 100 % ili više.</p>"},
+      {"results.csv", "name,passed,total,score,max_score,n_97,"},
+      {"results.csv", "\ncorrect,18,18,18,18,passed,"}, {"results.csv", ",different_text,"},
+      {"students/2-off_by_one.html", "<html lang=\"hr\">"},
+      {"students/2-off_by_one.html", "<h2>checkov izvještaj</h2>"},
+      {"students/2-off_by_one.html", "\nNE PROLAZI n_9: drugačiji tekst\n"},
+      {"students/2-off_by_one.html", "\n14 slučajeva prošlo, 4 slučaja pala\n"},
+      {"students/2-off_by_one.json", "\"kind\": \"different_text\""},
+      {"students/2-off_by_one.json", "\"status\": \"fail\""}},
+     {{"index.html", "Versions alike"}, {"index.html", "failed, by kind"},
+      {"students/2-off_by_one.html", "check's report"}}},
 };
 // clang-format on
 

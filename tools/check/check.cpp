@@ -30,6 +30,7 @@
 #include "cases.hpp"
 #include "course.hpp"
 #include "findings.hpp"
+#include "help_words.hpp"
 #include "hints.hpp"
 #include "options.hpp"
 #include "outcomes.hpp"
@@ -42,6 +43,7 @@
 #include "tidy.hpp"
 #include "verdict.hpp"
 #include "visible_text.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +76,7 @@ std::optional<Submission> prepare(const Options& options, const fs::path& folder
         submission.command = command_of_executable(options.file, submission.windows);
         return submission;
     }
-    std::printf("compiling %s\n", options.file.c_str());
+    std::printf("%s\n", fill(tr("compiling {}"), {options.file}).c_str());
     std::fflush(stdout);
     if (!options.sanitize && !options.no_sanitize) {
         submission.sanitized_program = folder / "program-sanitized";
@@ -141,7 +143,7 @@ RunOptions settings_of(const Submission& submission)
     // background processes, which can take longer than a case may.
     // wineboot does that first, with a limit of its own, so that the
     // cases time only the program.
-    std::printf("starting Wine\n");
+    std::printf("%s\n", std::string(tr("starting Wine")).c_str());
     std::fflush(stdout);
     RunOptions start = every_run;
     start.timeout = std::chrono::minutes(2);
@@ -164,11 +166,13 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
                                         const Options& options, const Submission& submission,
                                         const RunOptions& every_run)
 {
-    std::printf("checking for undefined behaviour and memory errors with the sanitizers "
-                "(--no-sanitize leaves this out)\n");
+    std::printf("%s\n", std::string(tr("checking for undefined behaviour and memory errors with "
+                                       "the sanitizers (--no-sanitize leaves this out)"))
+                            .c_str());
     std::fflush(stdout);
     if (!sanitized_build_made(submission)) {
-        std::printf("the sanitizers cannot be used here; left out\n");
+        std::printf("%s\n",
+                    std::string(tr("the sanitizers cannot be used here; left out")).c_str());
         return {};
     }
     std::vector<Outcome> findings;
@@ -180,7 +184,7 @@ std::vector<Outcome> sanitizer_findings(const std::vector<const Case*>& cases,
         }
     }
     if (findings.empty())
-        std::printf("none found\n");
+        std::printf("%s\n", std::string(tr("none found")).c_str());
     return findings;
 }
 
@@ -217,7 +221,7 @@ void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
         if (report.find("runtime error:") != std::string::npos &&
             o.verdict.kind != Kind::undefined_behaviour) {
             o.verdict.kind = Kind::undefined_behaviour;
-            o.verdict.summary = std::string(words_of(Kind::undefined_behaviour).words) + ": " +
+            o.verdict.summary = std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
                                 without_controls(report);
         }
     }
@@ -338,9 +342,11 @@ int record(const Options& options)
 {
     const ProgramCases* table = table_of(options.program);
     if (table == nullptr || !options.file.empty()) {
-        std::fprintf(stderr, "check: %s\n",
-                     table == nullptr ? usage_problem(options).c_str()
-                                      : "--record takes the exercise's name only, not a file");
+        std::fprintf(
+            stderr, "check: %s\n",
+            table == nullptr
+                ? usage_problem(options).c_str()
+                : std::string(tr("--record takes the exercise's name only, not a file")).c_str());
         return 2;
     }
     TemporaryFolder folder;
@@ -349,53 +355,46 @@ int record(const Options& options)
     return 0;
 }
 
-// check's command line, into options.
+// check's command line: its operands and options, into `options`.
 void add_options(CLI::App& app, Options& options)
 {
-    app.add_option("PROGRAM", options.program, "the name of a program of the suite (below)");
-    app.add_option("FILE", options.file,
-                   "your version: a .c, .cpp, .cc or .cxx source file, or an executable");
+    app.add_option("PROGRAM", options.program,
+                   std::string(tr("the name of a program of the suite (below)")));
+    app.add_option(
+        "FILE", options.file,
+        std::string(tr("your version: a .c, .cpp, .cc or .cxx source file, or an executable")));
     // The list is the course's, once --course has chosen it.
     app.footer([&options] {
         if (!options.course.empty())
             use_course(options.course);
-        return "The programs, by topic:\n" + programs_by_topic() +
-               "\nFor example: check prime_by_trial moj.cpp\n";
+        return std::string(tr("The programs, by topic:")) + "\n" + programs_by_topic() + "\n" +
+               fill(tr("For example: check {} {}"), {"prime_by_trial", "moj.cpp"}) + "\n";
     });
-    auto* sanitize =
-        app.add_flag("--sanitize", options.sanitize,
-                     "build with AddressSanitizer and UndefinedBehaviorSanitizer only");
+    auto* sanitize = app.add_flag(
+        "--sanitize", options.sanitize,
+        std::string(tr("build with AddressSanitizer and UndefinedBehaviorSanitizer only")));
     app.add_flag("--no-sanitize", options.no_sanitize,
-                 "leave out the second run of the cases with the sanitizers")
+                 std::string(tr("leave out the second run of the cases with the sanitizers")))
         ->excludes(sanitize);
-    app.add_flag("--slow", options.slow, "run the slow cases too (about 2^31 loop steps each)");
-    app.add_flag("--verbose", options.verbose, "show every failing case in full");
-    app.add_option("--timeout", options.timeout, "seconds a case may run")
+    app.add_flag("--slow", options.slow,
+                 std::string(tr("run the slow cases too (about 2^31 loop steps each)")));
+    app.add_flag("--verbose", options.verbose, std::string(tr("show every failing case in full")));
+    app.add_option("--timeout", options.timeout, std::string(tr("seconds a case may run")))
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--json", options.json, "write the results as JSON to this file");
-    app.add_option("--case", options.only_case, "run this case of PROGRAM alone");
+    app.add_option("--json", options.json,
+                   std::string(tr("write the results as JSON to this file")));
+    app.add_option("--case", options.only_case, std::string(tr("run this case of PROGRAM alone")));
     app.add_option("--course", options.course,
-                   "the folder of a course (its course.toml): its exercises instead of the "
-                   "suite's programs");
+                   std::string(tr("the folder of a course (its course.toml): its exercises "
+                                  "instead of the suite's programs")));
     app.add_flag("--record", options.record,
-                 "record the outputs that PROGRAM's cases leave out from its reference source, "
-                 "into its cases.toml (no FILE)");
+                 std::string(tr("record the outputs that PROGRAM's cases leave out from its "
+                                "reference source, into its cases.toml (no FILE)")));
+    add_language_option(app, tr("the language of the report: {} (else that of LC_ALL, "
+                                "LC_MESSAGES or LANG)"));
     // grade checks the course's reference once for the whole class.
     app.add_flag("--course-checked", options.course_checked)->group("");
-}
-
-// What is wrong with a case asked for by --case, or empty.
-std::string case_problem(const Options& options)
-{
-    const ProgramCases* table = table_of(options.program);
-    if (options.only_case.empty() || table == nullptr)
-        return {};
-    const auto& all = table->cases;
-    if (std::any_of(all.begin(), all.end(),
-                    [&options](const Case& c) { return c.name == options.only_case; }))
-        return {};
-    return options.program + " has no case " + options.only_case;
 }
 
 }  // namespace
@@ -403,8 +402,13 @@ std::string case_problem(const Options& options)
 int main(int argc, char** argv)
 try {
     hold_stop_signals();
+    // The language of every text for a person, --help's too: --lang, or
+    // the environment's as the C library reads it.
+    use_language(language_of_command_line(argc, argv));
     Options options;
-    CLI::App app{"Runs the cases of one program of the suite against your own version of it."};
+    CLI::App app{std::string(
+        tr("Runs the cases of one program of the suite against your own version of it."))};
+    translate_help(app);
     add_options(app, options);
     try {
         app.parse(argc, argv);
@@ -419,10 +423,17 @@ try {
         std::fputs(usage().c_str(), stderr);
         return 2;
     }
-    std::string problem = case_problem(options);
-    if (problem.empty())
-        problem = usage_problem(options);
-    if (!problem.empty()) {
+    if (!options.only_case.empty() && table_of(options.program) != nullptr) {
+        const auto& all = table_of(options.program)->cases;
+        if (std::none_of(all.begin(), all.end(),
+                         [&options](const Case& c) { return c.name == options.only_case; })) {
+            std::fprintf(
+                stderr, "check: %s\n",
+                fill(tr("{} has no case {}"), {options.program, options.only_case}).c_str());
+            return 2;
+        }
+    }
+    if (std::string problem = usage_problem(options); !problem.empty()) {
         // A list of programs ends with its line end.
         std::fprintf(stderr, "check: %s%s", problem.c_str(), problem.back() == '\n' ? "" : "\n");
         return 2;

@@ -7,6 +7,7 @@
 
 #include "verdict.hpp"
 #include "visible_text.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -120,11 +121,15 @@ std::string sanitizers_found(const RunResult& plain, const RunResult& sanitized,
         report.erase(registers);
     if (std::string place = place_in_source(sanitized.err, file);
         !place.empty() && report.find(place) == std::string::npos)
-        report += ", at " + place;
-    std::string lines = "  the sanitizers found: undefined behaviour or a memory error: " + report +
+        report += fill(tr(", at {}"), {place});
+    std::string lines = "  " +
+                        fill(tr("the sanitizers found: {}: {}"),
+                             {std::string(tr(words_of(Kind::undefined_behaviour).words)), report}) +
                         "\n" + quoted_source_line(sanitized.err, file);
     if ((plain.timed_out || plain.output_cut) && is_overflow(report))
-        lines += "  the program did not end, and with the sanitizers it stopped at this "
-                 "overflow: the overflow is the likely cause\n";
+        lines += "  " +
+                 std::string(tr("the program did not end, and with the sanitizers it stopped at "
+                                "this overflow: the overflow is the likely cause")) +
+                 "\n";
     return lines;
 }

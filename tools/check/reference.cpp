@@ -7,6 +7,7 @@
 #include "runs.hpp"
 #include "submission.hpp"
 #include "verdict.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,8 @@ fs::path compiled_reference(const ProgramCases& exercise, const Options& options
     fs::path executable = folder / (sanitizers ? "reference-sanitized" : "reference");
     Compiled compiled = compile(reference, executable, sanitizers);
     if (!compiled.ok) {
-        throw CourseError(exercise.source + ": the reference source does not compile:\n" +
+        throw CourseError(exercise.source + ": " +
+                          std::string(tr("the reference source does not compile:")) + "\n" +
                           compiled.messages);
     }
     return executable;
@@ -39,8 +41,9 @@ RunOptions at_a_terminal()
 
 void verify_reference(const ProgramCases& exercise, const Options& options, const fs::path& folder)
 {
-    std::printf("checking the course's reference source %s\n",
-                fs::path(exercise.source).filename().c_str());
+    std::printf("%s\n", fill(tr("checking the course's reference source {}"),
+                             {fs::path(exercise.source).filename().string()})
+                            .c_str());
     std::fflush(stdout);
     fs::path executable = compiled_reference(exercise, options, folder, false);
     std::vector<const Case*> cases = cases_where(exercise, false);
@@ -51,8 +54,10 @@ void verify_reference(const ProgramCases& exercise, const Options& options, cons
     for (const Outcome& o :
          run_cases(cases, {executable.string()}, at_a_terminal(), options, AtOnce::all, false)) {
         if (!o.verdict.passed) {
-            throw CourseError(exercise.source + ": the reference source fails the case " +
-                              o.c->name + " (" + o.verdict.summary + "):\n" + o.verdict.details);
+            throw CourseError(exercise.source + ": " +
+                              fill(tr("the reference source fails the case {} ({}):"),
+                                   {o.c->name, o.verdict.summary}) +
+                              "\n" + o.verdict.details);
         }
     }
 }
@@ -66,10 +71,12 @@ void record_outputs(const ProgramCases& exercise, const fs::path& cases_file,
             missing.push_back(&c);
     }
     if (missing.empty()) {
-        std::printf("%s: every case has its output; nothing to record\n", cases_file.c_str());
+        std::printf("%s: %s\n", cases_file.c_str(),
+                    std::string(tr("every case has its output; nothing to record")).c_str());
         return;
     }
-    std::printf("recording from %s with the sanitizers\n", exercise.source.c_str());
+    std::printf("%s\n",
+                fill(tr("recording from {} with the sanitizers"), {exercise.source}).c_str());
     std::fflush(stdout);
     fs::path executable = compiled_reference(exercise, options, folder, true);
     std::vector<RecordedOutput> recorded;
@@ -77,16 +84,16 @@ void record_outputs(const ProgramCases& exercise, const fs::path& cases_file,
          run_cases(missing, {executable.string()}, at_a_terminal(), options, AtOnce::all, true)) {
         std::string fault = sanitizer_report(o.run.err);
         if (!fault.empty()) {
-            throw CourseError(exercise.source +
-                              ": the reference source breaks the sanitizers in "
-                              "the case " +
-                              o.c->name + ": " + fault);
+            throw CourseError(
+                exercise.source + ": " +
+                fill(tr("the reference source breaks the sanitizers in the case {}"), {o.c->name}) +
+                ": " + fault);
         }
         if (!o.run.exited()) {
-            throw CourseError(exercise.source +
-                              ": the reference source did not end by itself in "
-                              "the case " +
-                              o.c->name + ": " + describe_end(o.run));
+            throw CourseError(
+                exercise.source + ": " +
+                fill(tr("the reference source did not end by itself in the case {}"), {o.c->name}) +
+                ": " + describe_end(o.run));
         }
         recorded.push_back({o.c->name, o.run.out, o.run.status});
     }
@@ -95,6 +102,8 @@ void record_outputs(const ProgramCases& exercise, const fs::path& cases_file,
                     r.status == 0 ? "" : (", status = " + std::to_string(r.status)).c_str());
     }
     write_recorded(cases_file, recorded);
-    std::printf("recorded %zu case%s in %s\n", recorded.size(), recorded.size() == 1 ? "" : "s",
-                cases_file.c_str());
+    std::printf("%s\n",
+                fill(tr_n("recorded {} case in {}", "recorded {} cases in {}", recorded.size()),
+                     {std::to_string(recorded.size()), cases_file.string()})
+                    .c_str());
 }

@@ -11,6 +11,7 @@
 
 #include "process.hpp"
 #include "sandbox.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ void stop_on_signals(const char* tool, int forwarded, const fs::path& folder)
         std::error_code ignored;
         if (!folder.empty())
             fs::remove_all(folder, ignored);
-        std::fprintf(stderr, "\n%s: stopped\n", tool);
+        std::fprintf(stderr, "\n%s: %s\n", tool, std::string(tr("stopped")).c_str());
         std::_Exit(128 + signal);
     }).detach();
 }

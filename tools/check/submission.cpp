@@ -14,6 +14,7 @@
 #include "paths.hpp"
 #include "student_build.hpp"
 #include "suite.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ std::string listed(const std::vector<std::string>& names)
 {
     std::string text;
     for (std::size_t i = 0; i < names.size(); i++)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        text += (i == 0 ? "" : i + 1 == names.size() ? std::string(tr(" or ")) : ", ") + names[i];
     return text;
 }
 
@@ -94,21 +95,23 @@ std::string after_unknown_name(const std::string& typed)
 {
     std::vector<std::string> names = close_programs(typed);
     if (names.empty())
-        return ". The programs, by topic:\n" + programs_by_topic();
-    return "; did you mean " + listed(names) + "?";
+        return std::string(tr(". The programs, by topic:")) + "\n" + programs_by_topic();
+    return fill(tr("; did you mean {}?"), {listed(names)});
 }
 
 // Which program a file is a version of, asked when it was given alone.
 std::string which_program(const std::string& file)
 {
     std::vector<std::string> names = close_programs(fs::path(file).stem().string());
-    std::string question = "which program is " + file + " a version of? ";
+    std::string question = fill(tr("which program is {} a version of? "), {file});
     if (names.empty()) {
-        return question + "Give the program's name first: check PROGRAM " + file +
-               ". The programs, by topic:\n" + programs_by_topic();
+        return question + fill(tr("Give the program's name first: check PROGRAM {}"), {file}) +
+               std::string(tr(". The programs, by topic:")) + "\n" + programs_by_topic();
     }
-    return question + "Give the program's name first: check " + names[0] + " " + file +
-           (names.size() == 1 ? "" : " (or " + listed({names.begin() + 1, names.end()}) + ")");
+    return question + fill(tr("Give the program's name first: check {} {}"), {names[0], file}) +
+           (names.size() == 1
+                ? ""
+                : " " + fill(tr("(or {})"), {listed({names.begin() + 1, names.end()})}));
 }
 
 bool is_windows_executable(const fs::path& file)
@@ -127,10 +130,12 @@ std::string hint_for(const Options& options, const std::string& messages)
         return {};
     for (const char* header : {"iostream", "cstdio", "cmath", "cstdlib", "string: No such"}) {
         if (messages.find(header) != std::string::npos)
-            return "it includes a C++ header, and a .c file is compiled as C: name it .cpp";
+            return std::string(
+                tr("it includes a C++ header, and a .c file is compiled as C: name it .cpp"));
     }
     if (messages.find("std::") != std::string::npos || messages.find("'std'") != std::string::npos)
-        return "it uses std::, which is C++, and a .c file is compiled as C: name it .cpp";
+        return std::string(
+            tr("it uses std::, which is C++, and a .c file is compiled as C: name it .cpp"));
     return {};
 }
 
@@ -183,11 +188,12 @@ std::string programs_by_topic()
 
 std::string usage()
 {
-    return "usage: check PROGRAM FILE\n"
+    return std::string(
+        tr("usage: check PROGRAM FILE\n"
            "  runs the cases of PROGRAM, a program of the suite, against FILE, your version\n"
            "  of it (a .c, .cpp, .cc or .cxx source file, or an executable), for example:\n"
            "    check prime_by_trial moj.cpp\n"
-           "  check --help lists the programs and the options\n";
+           "  check --help lists the programs and the options\n"));
 }
 
 std::string usage_problem(const Options& options)
@@ -195,29 +201,31 @@ std::string usage_problem(const Options& options)
     bool program_known = table_of(options.program) != nullptr;
     if (options.file.empty()) {
         if (program_known)
-            return "which file? Give your version after the program's name: check " +
-                   options.program + " moj.cpp";
+            return fill(tr("which file? Give your version after the program's name: check {} "
+                           "moj.cpp"),
+                        {options.program});
         std::error_code error;
         if (is_source(options.program) || fs::exists(options.program, error))
             return which_program(options.program);
     }
     if (!program_known) {
         if (table_of(options.file) != nullptr)
-            return "the program's name comes first, then your file: check " + options.file + " " +
-                   options.program;
-        return "no program " + options.program + " in the course" +
+            return fill(tr("the program's name comes first, then your file: check {} {}"),
+                        {options.file, options.program});
+        return fill(tr("no program {} in the course"), {options.program}) +
                after_unknown_name(options.program);
     }
     fs::path file = options.file;
     std::error_code error;
     if (!fs::exists(file, error))
-        return "no such file: " + options.file;
+        return fill(tr("no such file: {}"), {options.file});
     if (fs::is_directory(file, error))
-        return options.file + " is a folder; give the file of your program in it";
+        return fill(tr("{} is a folder; give the file of your program in it"), {options.file});
     if (is_source(file) || (fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0))
         return {};
-    return options.file +
-           " is neither a C nor a C++ source file (.c, .cpp, .cc, .cxx) nor an executable";
+    return fill(
+        tr("{} is neither a C nor a C++ source file (.c, .cpp, .cc, .cxx) nor an executable"),
+        {options.file});
 }
 
 Compiled compile(const Options& options, const fs::path& executable, bool sanitizers)

@@ -15,6 +15,7 @@
 #include "parallel.hpp"
 #include "process.hpp"
 #include "submission.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -53,13 +54,14 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
                const fs::path& out)
 {
     if (student.source.empty()) {
-        student.report = "no single C or C++ source file in the folder\n";
+        student.report = std::string(tr("no single C or C++ source file in the folder")) + "\n";
         student.results = compile_failed_results(student.report);
         return;
     }
     fs::path json = fs::absolute(out / "students" / (student.slug + ".json"));
-    std::vector<std::string> argv = {check.string(), "--timeout", std::to_string(options.timeout),
-                                     "--json", json.string()};
+    std::vector<std::string> argv = {
+        check.string(), "--timeout", std::to_string(options.timeout), "--json",
+        json.string(),  "--lang",    std::string(language_in_use())};
     if (options.slow)
         argv.emplace_back("--slow");
     if (options.no_sanitize)
@@ -79,7 +81,7 @@ void check_one(Student& student, const GradeOptions& options, const fs::path& ch
         student.results = nlohmann::json::parse(read_text(json));
     } catch (const nlohmann::json::exception&) {
         student.results = compile_failed_results(
-            "check did not write its results: " + describe_end(run) + "\n" + run.err);
+            fill(tr("check did not write its results: {}"), {describe_end(run)}) + "\n" + run.err);
     }
     for (const auto& test : student.results["tests"])
         student.passed += kind_named(test.value("kind", "")) == Kind::passed ? 1 : 0;

@@ -27,9 +27,11 @@
 #include "cases.hpp"
 #include "class.hpp"
 #include "course.hpp"
+#include "help_words.hpp"
 #include "outcomes.hpp"
 #include "reports.hpp"
 #include "stopping.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -45,18 +47,20 @@ int grade(const GradeOptions& options)
     }
     std::vector<Student> students = students_of(options.folder);
     if (students.empty()) {
-        std::fprintf(stderr,
-                     "grade: no versions in %s: it should hold a source file or a folder with one "
-                     "source file a student\n",
-                     options.folder.c_str());
+        std::fprintf(stderr, "grade: %s\n",
+                     fill(tr("no versions in {}: it should hold a source file or a folder with "
+                             "one source file a student"),
+                          {options.folder})
+                         .c_str());
         return 2;
     }
     if (!options.course.empty()) {
         if (std::string report = reference_fails(options); !report.empty()) {
-            std::fprintf(stderr,
-                         "%sgrade: the course's reference source %s does not pass its own "
-                         "cases; no version is graded\n",
-                         report.c_str(), table.source.c_str());
+            std::fprintf(stderr, "%sgrade: %s\n", report.c_str(),
+                         fill(tr("the course's reference source {} does not pass its own cases; "
+                                 "no version is graded"),
+                              {table.source})
+                             .c_str());
             return 2;
         }
     }
@@ -67,7 +71,11 @@ int grade(const GradeOptions& options)
     check_all(students, options, out);
     hold_if_stopped();  // a signal's thread ends grade: nothing more is written
     bool all_passed = write_reports(students, cases, options, out);
-    std::printf("%zu versions graded: %s\n", students.size(), (out / "index.html").c_str());
+    // English keeps one form for every number here, as it always printed.
+    std::printf("%s\n",
+                fill(tr_n("{} versions graded: {}", "{} versions graded: {}", students.size()),
+                     {std::to_string(students.size()), (out / "index.html").string()})
+                    .c_str());
     return all_passed ? 0 : 1;
 }
 
@@ -109,43 +117,48 @@ std::string classroom_workflow(const GradeOptions& options)
     return workflow;
 }
 
-// grade's command line, into options; --classroom into classroom.
+// grade's command line: its operands and options, into `options`.
 void add_options(CLI::App& app, GradeOptions& options, bool& classroom)
 {
-    app.add_option("PROGRAM", options.program, "the name of a program of the suite")->required();
+    app.add_option("PROGRAM", options.program,
+                   std::string(tr("the name of a program of the suite")))
+        ->required();
     auto* folder = app.add_option("FOLDER", options.folder,
-                                  "the class: a source file or a folder with one source file a "
-                                  "student")
+                                  std::string(tr("the class: a source file or a folder with one "
+                                                 "source file a student")))
                        ->check(CLI::ExistingDirectory);
     app.add_flag("--classroom", classroom,
-                 "write GitHub Classroom's workflow for PROGRAM, a test a case with its points "
-                 "(no FOLDER)")
+                 std::string(tr("write GitHub Classroom's workflow for PROGRAM, a test a case "
+                                "with its points (no FOLDER)")))
         ->excludes(folder);
-    app.add_option("--out", options.out, "the folder of the report (default grade-PROGRAM)");
-    app.add_flag("--slow", options.slow, "run the slow cases too");
+    app.add_option("--out", options.out,
+                   std::string(tr("the folder of the report (default grade-PROGRAM)")));
+    app.add_flag("--slow", options.slow, std::string(tr("run the slow cases too")));
     app.add_flag("--no-sanitize", options.no_sanitize,
-                 "leave out the second run of the cases with the sanitizers");
-    app.add_option("--timeout", options.timeout, "seconds a case may run")
+                 std::string(tr("leave out the second run of the cases with the sanitizers")));
+    app.add_option("--timeout", options.timeout, std::string(tr("seconds a case may run")))
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_option("--threshold", options.threshold,
-                   "the least likeness shown, in per cent (default 60)")
+                   std::string(tr("the least likeness shown, in per cent (default 60)")))
         ->check(CLI::Range(1, 100));
     app.add_option("--format", options.format,
-                   "html (the default), or gradescope: also a Gradescope results.json a student "
-                   "(students/N-name.gradescope.json)")
+                   std::string(tr("html (the default), or gradescope: also a Gradescope "
+                                  "results.json a student (students/N-name.gradescope.json)")))
         ->check(CLI::IsMember({"html", "gradescope"}));
     app.add_option("--visibility", options.visibility,
-                   "of each test in Gradescope: visible (the default), hidden, after_due_date or "
-                   "after_published")
+                   std::string(tr("of each test in Gradescope: visible (the default), hidden, "
+                                  "after_due_date or after_published")))
         ->check(CLI::IsMember({"visible", "hidden", "after_due_date", "after_published"}));
     app.add_flag("--hide-expected", options.hide_expected,
-                 "Gradescope's output of a test: only the kind and what the case checks, not the "
-                 "input, the expected text or the actual text");
+                 std::string(tr("Gradescope's output of a test: only the kind and what the case "
+                                "checks, not the input, the expected text or the actual text")));
     app.add_option("--course", options.course,
-                   "the folder of a course (its course.toml): its exercises instead of the "
-                   "suite's programs")
+                   std::string(tr("the folder of a course (its course.toml): its exercises "
+                                  "instead of the suite's programs")))
         ->check(CLI::ExistingDirectory);
+    add_language_option(app, tr("the language of the pages and of check's reports: {} (else "
+                                "that of LC_ALL, LC_MESSAGES or LANG)"));
 }
 
 }  // namespace
@@ -153,9 +166,13 @@ void add_options(CLI::App& app, GradeOptions& options, bool& classroom)
 int main(int argc, char** argv)
 try {
     hold_stop_signals();
+    // The language of the pages, the messages and of check's reports in
+    // them: --lang, or the environment's.
+    use_language(language_of_command_line(argc, argv));
     GradeOptions options;
-    CLI::App app{"Checks every student's version of a program of the suite, and writes a report "
-                 "for the teacher."};
+    CLI::App app{std::string(tr("Checks every student's version of a program of the suite, and "
+                                "writes a report for the teacher."))};
+    translate_help(app);
     bool classroom = false;
     add_options(app, options, classroom);
     try {
@@ -168,7 +185,8 @@ try {
         use_course(options.course);
     }
     if (table_of(options.program) == nullptr) {
-        std::fprintf(stderr, "grade: no program %s in the course\n", options.program.c_str());
+        std::fprintf(stderr, "grade: %s\n",
+                     fill(tr("no program {} in the course"), {options.program}).c_str());
         return 2;
     }
     if (classroom) {
@@ -176,8 +194,10 @@ try {
         return 0;
     }
     if (options.folder.empty()) {
-        std::fprintf(stderr,
-                     "grade: FOLDER is required: the class's folder, after the program's name\n");
+        std::fprintf(stderr, "grade: %s\n",
+                     std::string(tr("FOLDER is required: the class's folder, after the program's "
+                                    "name"))
+                         .c_str());
         return 2;
     }
     stop_on_signals("grade", SIGTERM);

@@ -12,6 +12,7 @@
 #include "process.hpp"
 #include "sandbox.hpp"
 #include "template.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +114,7 @@ nlohmann::json gradescope_results(const Student& student, const std::vector<cons
     double seconds = 0;
     for (std::size_t i = 0; i < cases.size(); i++) {
         const nlohmann::json* test = test_of(student, *cases[i]);
-        std::string output = "not run: the version does not compile";
+        std::string output(tr("not run: the version does not compile"));
         double duration = 0;
         if (test != nullptr) {
             output = (*test)["message"].is_string() ? (*test)["message"].get<std::string>() : "";
@@ -253,16 +254,22 @@ void add_alike(Fields& index, const std::vector<Student>& students, const GradeO
     index.flags["any_alike"] = !pairs.empty();
     index.lists["groups"] = {};  // none alike is a list too
     index.text["alike_missing"] =
-        "sim_c (the Debian package similarity-tester) could not be run: no versions compared.";
-    const std::string page_template = read_text(GRADE_TEMPLATES "/alike.html");
+        tr("sim_c (the Debian package similarity-tester) could not be run: no versions compared.");
+    index.text["no_pair_alike"] =
+        fill(tr("No pair alike at {} % or more."), {std::to_string(options.threshold)});
+    const std::string page_template = translated(read_text(GRADE_TEMPLATES "/alike.html"));
     std::size_t number = 0;
     for (const Group& g : groups_of(pairs, students.size())) {
         Fields group;
         group.text["program"] = options.program;
+        group.text["language"] = std::string(language_in_use());
         group.text["size"] = std::to_string(g.members.size());
         group.text["most"] = std::to_string(g.most);
         group.text["pair_count"] = std::to_string(g.pairs.size());
         group.text["group_page"] = "alike/" + std::to_string(++number) + ".html";
+        group.text["alike"] = fill(
+            tr_n("{} version alike, up to {} %", "{} versions alike, up to {} %", g.members.size()),
+            {group.text["size"], group.text["most"]});
         for (std::size_t m : g.members) {
             Fields member;
             member.text["name"] = students[m].name;
@@ -303,7 +310,7 @@ void add_counts(Fields& index, const std::vector<Student>& students,
         std::string text = std::to_string(failed);
         std::string sep = ": ";
         for (const auto& [kind, count] : by_kind) {
-            text += sep + std::to_string(count) + " " + std::string(words_of(kind).word);
+            text += sep + std::to_string(count) + " " + std::string(tr(words_of(kind).word));
             sep = ", ";
         }
         Fields count;
@@ -322,11 +329,13 @@ std::string behaviour_of(const Student& student)
     const int processes = seen.value("processes_started", 0);
     const int threads = seen.value("threads_started", 0);
     if (processes > 0)
-        said.push_back(std::to_string(processes) + (processes == 1 ? " process" : " processes"));
+        said.push_back(fill(tr_n("{} process", "{} processes", static_cast<std::size_t>(processes)),
+                            {std::to_string(processes)}));
     if (threads > 0)
-        said.push_back(std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
+        said.push_back(fill(tr_n("{} thread", "{} threads", static_cast<std::size_t>(threads)),
+                            {std::to_string(threads)}));
     if (seen.value("network", false))
-        said.emplace_back("the network");
+        said.emplace_back(tr("the network"));
     for (const auto& limit : seen.value("limits", nlohmann::json::array()))
         said.push_back(limit.get<std::string>());
     std::string text;
@@ -341,10 +350,32 @@ Fields cell_of(const KindWords& kind)
     Fields cell;
     cell.text["status"] = std::string(kind.status);
     cell.text["kind"] = std::string(kind.name);
-    cell.text["word"] = std::string(kind.word);
-    cell.text["words"] = std::string(kind.words);
+    cell.text["word"] = std::string(tr(kind.word));
+    cell.text["words"] = std::string(tr(kind.words));
     cell.flags["passed"] = kind.kind == Kind::passed;
     return cell;
+}
+
+// The fields of the index's heading, in the language in use, and of the
+// table's: a column a case.
+Fields index_heading(const std::vector<Student>& students, const std::vector<const Case*>& cases,
+                     const GradeOptions& options)
+{
+    Fields index;
+    index.text["program"] = options.program;
+    index.text["students"] = std::to_string(students.size());
+    index.text["sandbox"] = sandbox_protection();
+    index.text["threshold"] = std::to_string(options.threshold);
+    index.text["language"] = std::string(language_in_use());
+    // English keeps one form for every number in the heading, as it was.
+    index.text["versions"] = fill(tr_n("{} versions", "{} versions", students.size()),
+                                  {std::to_string(students.size())});
+    for (const Case* c : cases) {
+        Fields column;
+        column.text["case"] = c->name;
+        index.lists["cases"].push_back(column);
+    }
+    return index;
 }
 
 }  // namespace
@@ -352,22 +383,13 @@ Fields cell_of(const KindWords& kind)
 bool write_reports(const std::vector<Student>& students, const std::vector<const Case*>& cases,
                    const GradeOptions& options, const fs::path& out)
 {
-    Fields index;
-    index.text["program"] = options.program;
-    index.text["students"] = std::to_string(students.size());
-    index.text["sandbox"] = sandbox_protection();
-    index.text["threshold"] = std::to_string(options.threshold);
-    for (const Case* c : cases) {
-        Fields column;
-        column.text["case"] = c->name;
-        index.lists["cases"].push_back(column);
-    }
+    Fields index = index_heading(students, cases, options);
     std::string csv = "name,passed,total,score,max_score";
     for (const Case* c : cases)
         csv += "," + csv_field(c->name);
     csv += "\n";
     bool all_passed = true;
-    const std::string page_template = read_text(GRADE_TEMPLATES "/student.html");
+    const std::string page_template = translated(read_text(GRADE_TEMPLATES "/student.html"));
     const std::string max_score = std::to_string(most_points(cases));
     for (const Student& s : students) {
         bool compiled = s.results["status"] != "error";
@@ -397,6 +419,7 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
 
         Fields page = row;
         page.text["program"] = options.program;
+        page.text["language"] = index.text["language"];
         page.text["report"] = s.report;
         page.text["file"] = s.source.filename().string();
         page.text["source"] = s.source.empty() ? "" : numbered(read_text(s.source));
@@ -407,7 +430,8 @@ bool write_reports(const std::vector<Student>& students, const std::vector<const
     }
     add_alike(index, students, options, out);
     add_counts(index, students, cases);
-    write_text(out / "index.html", fill_text(read_text(GRADE_TEMPLATES "/index.html"), index));
+    write_text(out / "index.html",
+               fill_text(translated(read_text(GRADE_TEMPLATES "/index.html")), index));
     write_text(out / "results.csv", csv);
     return all_passed;
 }

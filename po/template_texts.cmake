@@ -1,0 +1,15 @@
+# The texts of the pages' templates for xgettext: each {{_(text)}} of the
+# templates given as TEMPLATES (a list) written to OUTPUT as tr("text"),
+# one a line, a file xgettext reads as C++.
+set(found "// The texts of the templates, written by po/template_texts.cmake.\n")
+foreach(template IN LISTS TEMPLATES)
+  file(READ ${template} text)
+  string(REGEX MATCHALL "{{_\\([^}]*\\)}}" texts "${text}")
+  foreach(one IN LISTS texts)
+    string(REGEX REPLACE "^{{_\\((.*)\\)}}$" "\\1" one "${one}")
+    string(REPLACE "\\" "\\\\" one "${one}")
+    string(REPLACE "\"" "\\\"" one "${one}")
+    string(APPEND found "tr(\"${one}\");\n")
+  endforeach()
+endforeach()
+file(WRITE ${OUTPUT} "${found}")
