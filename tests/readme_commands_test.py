@@ -46,6 +46,10 @@ COMMANDS = [
     ("build/release/bin/grade --course docs/example_course parity lab3/",
      ([("lab3/ana.c", PARITY)], 0, "")),
     ("build/release/bin/grade prime_by_trial lab3/", ([("lab3/ana.cpp", TRIAL)], 0, "")),
+    ("LANG=hr_HR.UTF-8 build/release/bin/check prime_by_trial moj.cpp",
+     ([], 1, "  prva razlika: redak ispisa 1, stupac 24")),
+    ("build/release/bin/grade --lang hr prime_by_trial lab3/",
+     ([("lab3/ana.cpp", TRIAL)], 0, "ocijenjena je 1 inačica")),
     ("tools/serve.py --port 8080 build/release/gallery", "serve"),
 ]
 

@@ -89,12 +89,12 @@ setTimeout(wait, 50);
 
 def served_wrong(origin):
     """The compiler's code, as the server gives it to a browser."""
-    request = urllib.request.Request(f"{origin}/compiler/llvm.core.wasm", method="HEAD",
+    request = urllib.request.Request(f"{origin}/compiler/llvm.core2.wasm", method="HEAD",
                                      headers={"Accept-Encoding": "gzip"})
     with urllib.request.urlopen(request, timeout=120) as answer:
         kind, encoding = answer.headers["Content-Type"], answer.headers.get("Content-Encoding")
     if kind != "application/wasm" or encoding != "gzip":
-        return [f"compiler/llvm.core.wasm served as {kind}, {encoding}"]
+        return [f"compiler/llvm.core2.wasm served as {kind}, {encoding}"]
     return []
 
 
