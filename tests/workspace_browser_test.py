@@ -50,9 +50,10 @@ STEP_THROUGH = """
 const done = arguments[arguments.length - 1];
 const section = document.getElementById('step-it');
 const where = () => section.querySelector('.where').textContent;
+// The stepper's part of the page scripts comes when its pane is opened.
+document.getElementById('step-it-tab').click();
 const go = () => {
   if (!section || section.hidden || !where()) { setTimeout(go, 50); return; }
-  document.getElementById('step-it-tab').click();
   const count = Number(where().match(/^step 1 of (\\d+)/)[1]);
   const lines = [where().match(/line (\\d+)/)[1]];
   for (let i = 1; i < count; i++) {
