@@ -99,9 +99,10 @@ const Version versions[] = {
      {"warning: ", "uninitialized"}},
     // A crash whose cause the sanitizers name is called by its cause.
     {{"crash"}, "prime_by_trial", fixture("crash_prime_by_trial.cpp"), {}, 1,
+     // GCC and Clang name the column and the type each its own way.
      {"\nFAIL n_even_large: undefined behaviour or a memory error: ",
-      "crash_prime_by_trial.cpp:21:17: runtime error: index 2147483646 out of bounds for type "
-      "'int [1000]'\n"}},
+      "crash_prime_by_trial.cpp:21:",
+      ": runtime error: index 2147483646 out of bounds for type 'int"}},
     {{"crash_without_sanitizers"}, "prime_by_trial", fixture("crash_prime_by_trial.cpp"),
      {no_sanitize}, 1, {"\nFAIL n_even_large: crashed: segmentation fault"}},
     {{"crash_after_output_keeps_the_output"}, "array_sort",
