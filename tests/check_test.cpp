@@ -441,6 +441,11 @@ TEST_P(CheckReportInCroatian, IsTheKeptReport)
         run.out.erase(run.out.find('\n') + 1, own - run.out.find('\n'));
     else
         ADD_FAILURE() << "neither the sandbox's line nor a line of check's own:\n" << run.out;
+    // So does the line of a verdict near its time limit, which depends on
+    // the machine's load.
+    for (std::size_t at = run.out.find("\n  near its time limit: "); at != std::string::npos;
+         at = run.out.find("\n  near its time limit: ", at))
+        run.out.erase(at + 1, run.out.find('\n', at + 1) - at);
     std::string difference = describe_difference(
         read_file(std::string(REPORTS_DIR) + "/hr/" + r.name + ".txt"), run.out);
     EXPECT_TRUE(difference.empty()) << difference;
