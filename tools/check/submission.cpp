@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 
 #include "build_cache.hpp"
 #include "cases.hpp"
+#include "course.hpp"
 #include "paths.hpp"
 #include "student_build.hpp"
 #include "suite.hpp"
@@ -30,23 +30,6 @@ std::string in_lower_case(std::string text)
 bool is_c_source(const fs::path& file)
 {
     return in_lower_case(file.extension().string()) == ".c";
-}
-
-// How many single-letter edits turn one word into the other.
-std::size_t edit_distance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), 0);
-    for (std::size_t i = 1; i <= a.size(); i++) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); j++) {
-            std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // The names of the suite close to a word typed, closest first, three at
