@@ -102,7 +102,7 @@ function readable(colour) {
   return "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
 }
 const sourceColours = HighlightStyle.define(defaultHighlightStyle.specs.map(
-  (spec) => (spec.color ? {...spec, color: readable(spec.color)} : spec)));
+  (style) => (style.color ? {...style, color: readable(style.color)} : style)));
 
 const look = EditorView.theme({
   "&": {fontSize: "0.875rem", height: "100%", backgroundColor: "#fff", color: "#222"},
