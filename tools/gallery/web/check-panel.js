@@ -14,6 +14,7 @@ import {fromBytes} from "./bytes.js";
 import {compileSource, fileFor, prepareCompiler} from "./compiler.js";
 import {ask} from "./judgement.js";
 import {showSteps} from "./progress.js";
+import {trappedOnUndefinedBehaviour} from "./traps.js";
 import {compilerMessages, showReport} from "./report.js";
 
 // A trap of WebAssembly, as the signal that ends a native program for
@@ -28,11 +29,9 @@ function signalOf(trap) {
   return 11;                                               // memory, or the stack
 }
 
-// How a trap ended a run: a check for undefined behaviour that the build
-// traps on is an unreachable of the program's own code; abort()'s (a
-// failed assert) is the C library's.
+// How a trap ended a run: undefined behaviour (traps.js), or the signal.
 function endOf(trap, trappedIn) {
-  if (/unreachable/.test(trap) && trappedIn && !/^(abort|__assert_fail)$/.test(trappedIn)) {
+  if (trappedOnUndefinedBehaviour(trap, trappedIn)) {
     return {status: 1, undefined_behaviour: "a check stopped the program in " + trappedIn +
             " (a signed overflow, a shift or a division out of range, an index past an " +
             "array's end, or a function that ends without its return)"};

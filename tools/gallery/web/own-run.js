@@ -14,6 +14,7 @@
 // fails. A trap of WebAssembly (a crash) ends the run as emscripten's
 // runtime ends the suite's program on an abort: its message on standard
 // error, status 1.
+import {trappedOnUndefinedBehaviour} from "./traps.js";
 
 export function startOwnRun(compiled, outputCap, handlers) {
   let worker = null;
@@ -40,11 +41,8 @@ export function startOwnRun(compiled, outputCap, handlers) {
     if (over) return;
     if (e.data.end) {
       if (e.data.trap) {
-        const where = e.data.trapped_in;
-        const undefinedBehaviour = /unreachable/.test(e.data.trap) && where &&
-          !/^(abort|__assert_fail)$/.test(where);
-        const said = undefinedBehaviour
-          ? "undefined behaviour: a check stopped the program in " + where
+        const said = trappedOnUndefinedBehaviour(e.data.trap, e.data.trapped_in)
+          ? "undefined behaviour: a check stopped the program in " + e.data.trapped_in
           : e.data.trap;
         out[2].push(new TextEncoder().encode(said + "\n"));
       }
