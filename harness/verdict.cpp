@@ -50,6 +50,12 @@ std::string sanitizer_report(const std::string& err)
     return {};
 }
 
+std::string undefined_behaviour_summary(const std::string& found)
+{
+    return std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
+           without_controls(found);
+}
+
 namespace {
 
 // The table that holds the case, or nullptr for a case made elsewhere.
@@ -118,15 +124,11 @@ Ending kind_of_end(const Case& c, const RunResult& run)
     if (run.output_cut)
         return {Kind::too_much_output,
                 std::string(tr("too much output (more than the cap): a loop that does not end?"))};
-    if (!run.undefined_behaviour.empty()) {
-        return {Kind::undefined_behaviour,
-                std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
-                    without_controls(run.undefined_behaviour)};
-    }
-    if (std::string report = sanitizer_report(run.err); !report.empty())
-        return {Kind::undefined_behaviour,
-                std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
-                    without_controls(report)};
+    // A build that traps on it says so; the sanitizers' report says so.
+    std::string found =
+        run.undefined_behaviour.empty() ? sanitizer_report(run.err) : run.undefined_behaviour;
+    if (!found.empty())
+        return {Kind::undefined_behaviour, undefined_behaviour_summary(found)};
     if (run.signal != 0)
         return {Kind::crashed, std::string(tr(words_of(Kind::crashed).words)) + ": " +
                                    signal_in_words(run.signal)};

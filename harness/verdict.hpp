@@ -29,5 +29,9 @@ struct Verdict {
 
 Verdict judge(const Case& c, const RunResult& run);
 
+// The summary of a verdict of undefined behaviour, with what was found
+// (a sanitizer's line, or what a trap said), its control bytes shown.
+std::string undefined_behaviour_summary(const std::string& found);
+
 // The first line of a sanitizer's report in standard error, or empty.
 std::string sanitizer_report(const std::string& err);

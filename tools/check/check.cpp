@@ -221,8 +221,7 @@ void explain_failures(std::vector<Outcome>& outcomes, const Options& options,
         if (report.find("runtime error:") != std::string::npos &&
             o.verdict.kind != Kind::undefined_behaviour) {
             o.verdict.kind = Kind::undefined_behaviour;
-            o.verdict.summary = std::string(tr(words_of(Kind::undefined_behaviour).words)) + ": " +
-                                without_controls(report);
+            o.verdict.summary = undefined_behaviour_summary(report);
         }
     }
 }
