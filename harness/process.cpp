@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -144,32 +144,43 @@ struct SpawnAttributes {
     ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-struct Setup {
-    Setup()
-    {
-        // A program that closes its input early must not kill the runner.
-        std::signal(SIGPIPE, SIG_IGN);
-        // In a sanitizer build, a finding ends the program by a signal, which no
-        // expected exit status can be mistaken for. Settings given from outside stay.
-        ::setenv("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1", 0);
-        ::setenv("UBSAN_OPTIONS", "abort_on_error=1:halt_on_error=1:print_stacktrace=1", 0);
-    }
+// A program that closes its input early must not kill the runner.
+struct IgnoreBrokenPipes {
+    IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 };
 
-// The environment of the child: the runner's own, with the extra settings
-// replacing any of the same name; or the extra settings alone.
+// The name of a setting NAME=VALUE.
+std::string_view name_of(std::string_view setting)
+{
+    return setting.substr(0, setting.find('='));
+}
+
+// Whether one of the settings is named name.
+bool names(const std::vector<std::string>& settings, std::string_view name)
+{
+    return std::any_of(settings.begin(), settings.end(),
+                       [name](const std::string& s) { return name_of(s) == name; });
+}
+
+// The environment of the child: the runner's own and the sanitizers'
+// settings, with the extra settings replacing any of the same name; or
+// the extra settings alone. The runner's environment is only read: a
+// setenv in one thread frees the list that a getenv in another (a
+// folder's TMPDIR, the next child's environment) may be reading.
 std::vector<std::string> child_environment(const RunOptions& options)
 {
-    const std::vector<std::string>& extra = options.environment;
+    std::vector<std::string> extra;
+    if (!options.clear_environment) {
+        for (std::string& setting : sanitizer_settings()) {
+            if (!names(options.environment, name_of(setting)))
+                extra.push_back(std::move(setting));
+        }
+    }
+    extra.insert(extra.end(), options.environment.begin(), options.environment.end());
     std::vector<std::string> all;
     for (char** entry = environ; !options.clear_environment && *entry != nullptr; entry++) {
-        std::string_view setting(*entry);
-        std::string_view name = setting.substr(0, setting.find('='));
-        bool replaced = std::any_of(extra.begin(), extra.end(), [name](const std::string& e) {
-            return e.compare(0, name.size() + 1, std::string(name) + "=") == 0;
-        });
-        if (!replaced)
-            all.emplace_back(setting);
+        if (!names(extra, name_of(*entry)))
+            all.emplace_back(*entry);
     }
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
@@ -211,8 +222,7 @@ void drain(const Descriptor& from, std::string& text, std::size_t cap)
 }
 
 // What /proc/N/stat says of a process: its state ('Z' for a zombie), its
-// process group and its threads; nothing once it has gone. Read through a
-// descriptor closed on exec, as every descriptor of the runner is.
+// process group and its threads; nothing once it has gone.
 struct ProcessState {
     char state = 0;
     long group = 0;
@@ -220,16 +230,25 @@ struct ProcessState {
     unsigned long long ticks = 0;  // processor time, user and system, in clock ticks
 };
 
+// What a file of /proc holds, read through a descriptor closed on exec:
+// a command that another thread starts meanwhile must not keep it. Empty
+// once the process has gone.
+std::string text_of(const std::filesystem::path& file)
+{
+    std::string text;
+    Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    char buffer[4096];
+    ssize_t n = 0;
+    while (in && (n = ::read(in.get(), buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
 std::optional<ProcessState> state_of(const std::filesystem::path& process)
 {
-    Descriptor stat(::open((process / "stat").c_str(), O_RDONLY | O_CLOEXEC));
-    if (!stat)
+    const std::string line = text_of(process / "stat");
+    if (line.empty())
         return std::nullopt;
-    char buffer[1024];
-    ssize_t n = ::read(stat.get(), buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return std::nullopt;
-    const std::string line(buffer, static_cast<std::size_t>(n));
     // pid (comm) state ppid pgrp session tty tpgid flags minflt cminflt
     // majflt cmajflt utime stime cutime cstime priority nice threads ...:
     // comm may hold blanks and parentheses.
@@ -319,7 +338,7 @@ Tally processes_in_tree(pid_t pid)
     tally.add(*root);
     std::error_code error;
     for (const auto& thread : std::filesystem::directory_iterator(process / "task", error)) {
-        std::ifstream children(thread.path() / "children");
+        std::istringstream children(text_of(thread.path() / "children"));
         pid_t child = 0;
         while (children >> child)
             tally += processes_in_tree(child);
@@ -591,7 +610,7 @@ double processor_seconds(const rusage& usage)
 RunResult run_command(const std::vector<std::string>& argv, std::string_view input,
                       const RunOptions& options)
 {
-    static const Setup setup;
+    static const IgnoreBrokenPipes ignore_broken_pipes;
 
     const Clock::time_point start_time = Clock::now();
     Child child = start(argv, options);
@@ -646,11 +665,17 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
 
 std::vector<std::string> sanitizer_settings()
 {
-    static const Setup setup;
+    // In a sanitizer build, a finding ends the program by a signal, which
+    // no expected exit status can be mistaken for. Settings given from
+    // outside stay.
+    const std::pair<const char*, const char*> defaults[] = {
+        {"ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1"},
+        {"UBSAN_OPTIONS", "abort_on_error=1:halt_on_error=1:print_stacktrace=1"},
+    };
     std::vector<std::string> settings;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (const char* value = std::getenv(name); value != nullptr)
-            settings.push_back(std::string(name) + "=" + value);
+    for (const auto& [name, default_value] : defaults) {
+        const char* value = std::getenv(name);
+        settings.push_back(std::string(name) + "=" + (value != nullptr ? value : default_value));
     }
     return settings;
 }

@@ -85,10 +85,11 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
 // handles, to end what it started and clean up.
 void kill_running_commands(int signal = SIGKILL);
 
-// The settings of the sanitizers' runtimes in the runner's environment
+// The settings of the sanitizers' runtimes that a command is given
 // ("ASAN_OPTIONS=...", "UBSAN_OPTIONS=..."): a finding ends the program by
-// a signal, unless set otherwise from outside. For a command that is given
-// a cleared environment (RunOptions::clear_environment).
+// a signal, unless the runner's environment sets them otherwise. Every
+// command has them; one given a cleared environment
+// (RunOptions::clear_environment) only where its caller adds them.
 std::vector<std::string> sanitizer_settings();
 
 // Copies an executable to be run (to, which must not exist, executable

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sched.h>
@@ -236,6 +237,54 @@ TEST_P(ProcessLeftBehind, EndsWithTheRun)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessLeftBehind, testing::ValuesIn(left_behind),
                          rows::name_of<LeftBehind>);
+
+// What a command finds in its environment: the sanitizers' settings,
+// given to it while the runner's own environment stays as it was (a
+// setenv in one thread frees the list another thread's getenv reads);
+// the caller's settings replace them; a cleared environment has only the
+// caller's.
+struct Environment : rows::Named {
+    std::vector<std::string> given;  // RunOptions::environment
+    bool cleared;                    // RunOptions::clear_environment
+    std::string seen;                // what the command prints of it
+};
+
+// clang-format off
+const Environment environments[] = {
+    {{"sanitizers_stop_at_a_finding"}, {}, false,
+     "[abort_on_error=1:detect_leaks=1] [abort_on_error=1:halt_on_error=1:print_stacktrace=1] []\n"},
+    {{"caller_replaces_a_setting"}, {"ASAN_OPTIONS=detect_leaks=0", "EXTRA=1"}, false,
+     "[detect_leaks=0] [abort_on_error=1:halt_on_error=1:print_stacktrace=1] [1]\n"},
+    {{"cleared_has_only_the_callers"}, {"EXTRA=2"}, true, "[] [] [2]\n"},
+};
+// clang-format on
+
+class ProcessEnvironment : public testing::TestWithParam<Environment> {};
+
+TEST_P(ProcessEnvironment, IsGivenNotSet)
+{
+    const Environment& row = GetParam();
+    std::vector<std::pair<std::string, std::string>> outside;  // to set again after
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name); value != nullptr)
+            outside.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    options.environment = row.given;
+    options.clear_environment = row.cleared;
+    RunResult run = run_command(
+        {"/bin/sh", "-c", R"(echo "[$ASAN_OPTIONS] [$UBSAN_OPTIONS] [$EXTRA]")"}, "", options);
+    EXPECT_EQ(run.out, row.seen);
+    EXPECT_EQ(std::getenv("ASAN_OPTIONS"), nullptr) << "the runner's environment was changed";
+    EXPECT_EQ(std::getenv("UBSAN_OPTIONS"), nullptr) << "the runner's environment was changed";
+    for (const auto& [name, value] : outside)
+        ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProcessEnvironment, testing::ValuesIn(environments),
+                         rows::name_of<Environment>);
 
 // A run in the sandbox stopped by one of its limits is named by the limit,
 // and one that failed by itself is not; under bubblewrap and without it
