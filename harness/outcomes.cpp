@@ -170,7 +170,12 @@ nlohmann::json behaviour_json(const std::vector<Outcome>& outcomes)
     int threads = 0;
     bool network = false;
     std::vector<std::string> limits;
+    std::vector<std::string> files;
     for (const Outcome& o : outcomes) {
+        for (const std::string& file : o.run.files_written) {
+            if (std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+        }
         processes = std::max(processes, o.run.processes_started);
         threads = std::max(threads, o.run.threads_started);
         network = network || o.run.limit_met == "tried to use the network";
@@ -184,6 +189,7 @@ nlohmann::json behaviour_json(const std::vector<Outcome>& outcomes)
     return {{"processes_started", processes},
             {"threads_started", threads},
             {"network", network},
+            {"files_written", files},
             {"limits", limits}};
 }
 

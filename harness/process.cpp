@@ -372,6 +372,7 @@ struct Child {
     Descriptor ended;         // a pidfd: readable once the process has ended
     Descriptor from_stages;   // RunOptions::stage_descriptor, when given
     std::string stage_lines;  // what it has said there
+    bool started = false;     // it has said that the program has started
     int wait_status = 0;
     rusage usage{};
 
@@ -546,7 +547,7 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
     // The time limit counts from the start, or from the line that says the
     // program has started.
     Clock::time_point deadline =
-        start_time + (child.from_stages ? options.stage_limit : options.timeout);
+        start_time + (options.stage_descriptor >= 0 ? options.stage_limit : options.timeout);
     Clock::time_point close_input_at = never;
     const bool counting = options.end_whole_group && options.most_processes > 0;
     // A fork bomb fills its limit in a few milliseconds. The processes are
@@ -588,9 +589,9 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (count_at != never)
             wait = std::min(wait, std::chrono::ceil<milliseconds>(count_at - now));
         serve_streams(child, input, wait, run);
-        if (child.from_stages && child.stage_lines.find('\n') != std::string::npos) {
+        if (!child.started && child.stage_lines.find('\n') != std::string::npos) {
             deadline = Clock::now() + options.timeout;
-            child.from_stages.reset();
+            child.started = true;
         }
         if (run.out.size() > options.output_cap || run.err.size() > options.output_cap) {
             run.output_cut = true;
@@ -656,6 +657,10 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
 
     drain(child.from_output, run.out, options.output_cap);
     drain(child.from_error, run.err, options.output_cap);
+    drain(child.from_stages, child.stage_lines, options.output_cap);
+    if (const std::size_t first_line = child.stage_lines.find('\n');
+        first_line != std::string::npos && (run.exited() || run.signal != 0))
+        run.said_after_start = child.stage_lines.substr(first_line + 1);
     if (options.windows_line_ends) {
         run.out = with_lf_line_ends(run.out);
         run.err = with_lf_line_ends(run.err);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 struct RunResult {
     std::string out;
@@ -46,6 +47,13 @@ struct RunResult {
     // The limit of a sandbox that stopped it, in words ("wrote more than
     // 16 MB to a file"), or empty (sandbox.hpp).
     std::string limit_met;
+    // What a command run in stages wrote on its descriptor of stages after
+    // the line that said the program had started (RunOptions::stage_descriptor),
+    // when it ended by itself; else empty.
+    std::string said_after_start;
+    // The files the program left in the folders it may write (its own,
+    // its /tmp), by name, when the sandbox could see them (sandbox.hpp).
+    std::vector<std::string> files_written;
     // What a build that traps on undefined behaviour said of the trap that
     // stopped it (the page's builds), or empty.
     std::string undefined_behaviour;

@@ -177,14 +177,57 @@ void add_network_filter(std::vector<std::string>& words, RunOptions& options,
 // Making bubblewrap's namespaces takes a few milliseconds on a quiet
 // machine and more than a second on a busy one (many runs starting at
 // once, or just after many). Inside them, a shell says so on the
-// descriptor after the files given, then becomes the program, without
-// that descriptor: the run's time limit counts from there.
+// descriptor after the files given, then runs the program, without that
+// descriptor: the run's time limit counts from there. When the program
+// has ended, the shell names there what it left in the folders it may
+// write (a few kilobytes of names at most), and ends as the program did.
+// The program's standard error is the run's; the shell's own, where it
+// would say how a program killed by a signal ended, is /dev/null.
 void time_the_program_only(std::vector<std::string>& words, RunOptions& options)
 {
     options.stage_descriptor = static_cast<int>(3 + options.given_files.size());
     const std::string fd = std::to_string(options.stage_descriptor);
+    const std::string folders = std::string(private_home) + " /tmp /dev/shm";
     words.insert(words.end(),
-                 {"sh", "-c", "echo started >&" + fd + "; exec \"$@\" " + fd + ">&-", "sh"});
+                 {"sh", "-c",
+                  "echo started >&" + fd + "; exec 9>&2 2>/dev/null; (exec \"$@\" 2>&9 9>&- " + fd +
+                      ">&-); s=$?; find " + folders +
+                      " -mindepth 1 -maxdepth 1 -printf '%p\\0' | head -c 4096 >&" + fd +
+                      "; exit $s",
+                  "sh"});
+}
+
+// The files named in what the shell of time_the_program_only said, those
+// of the program's own folder by their names alone; not the executable
+// nor the folders bubblewrap made on its way (under /tmp, where the
+// runner's temporary folder is).
+std::vector<std::string> files_named(const std::string& said, const std::string& executable)
+{
+    std::vector<std::string> files;
+    const std::string own = std::string(private_home) + "/";
+    for (std::size_t at = 0, end = 0; (end = said.find('\0', at)) != std::string::npos;
+         at = end + 1) {
+        std::string file = said.substr(at, end - at);
+        if (!executable.empty() && (executable + "/").rfind(file + "/", 0) == 0)
+            continue;
+        files.push_back(file.rfind(own, 0) == 0 ? file.substr(own.size()) : file);
+    }
+    return files;
+}
+
+// The files a run without bubblewrap left in its own folder, by name, but
+// the copy of the program made for it.
+std::vector<std::string> files_left_in(const std::string& folder, const std::string& program)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if ("./" + name != program)
+            files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool probe_bubblewrap(const std::string& filter)
@@ -391,8 +434,8 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     std::vector<std::string> command;
     std::optional<PrivateFolder> folder;
     std::vector<std::string> program = argv;
+    std::string executable;  // its absolute path, under bubblewrap
     if (sandbox_isolates()) {
-        std::string executable;
         if (argv.at(0).find('/') != std::string::npos)
             executable = fs::absolute(argv[0]).lexically_normal().string();
         // bubblewrap's first process in the namespaces keeps the
@@ -435,11 +478,13 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         run.status = -1;
     }
     run.limit_met = limit_met(run, limits);
-    // What the program started: bubblewrap runs it under two processes of
-    // its own (the one started, and the first in the namespaces); the
-    // fallback runs it as it is.
-    const int own = sandbox_isolates() ? 3 : 1;
+    // What the program started: bubblewrap runs it under three processes
+    // of its own (the one started, the first in the namespaces, and the
+    // shell that starts it); the fallback runs it as it is.
+    const int own = sandbox_isolates() ? 4 : 1;
     run.processes_started = std::max(0, run.peak_processes - own);
     run.threads_started = run.peak_threads;
+    run.files_written = sandbox_isolates() ? files_named(run.said_after_start, executable)
+                                           : files_left_in(folder->path, program[0]);
     return run;
 }

@@ -759,8 +759,8 @@ TEST(Check, NoPathOfTheMachineInJson)
 }
 
 // What a version was seen to do, in results.json's behaviour: a thread
-// and a process it started beside itself, which fail nothing; a version
-// that starts none shows none.
+// and a process it started beside itself and a file it left in its
+// folder, which fail nothing; a version that does none of it shows none.
 TEST(Check, SaysWhatAVersionWasSeenToDo)
 {
     const std::string json = testing::TempDir() + "check_behaviour.json";
@@ -772,6 +772,9 @@ TEST(Check, SaysWhatAVersionWasSeenToDo)
         EXPECT_EQ(seen["processes_started"], started) << file << ": " << seen.dump();
         EXPECT_EQ(seen["threads_started"], started) << file << ": " << seen.dump();
         EXPECT_EQ(seen["network"], false) << file;
+        EXPECT_EQ(seen["files_written"],
+                  started > 0 ? nlohmann::json{"notes.txt"} : nlohmann::json::array())
+            << file << ": " << seen.dump();
         if (started > 0) {
             EXPECT_EQ(run.status, 0) << run.out;
         }

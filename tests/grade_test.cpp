@@ -810,6 +810,34 @@ TEST(Grade, GradesAClass)
     expect_graded(out, versions);
 }
 
+// The column of what each version was seen to do: the helpers' version
+// started a process and a thread and left a file, which fail nothing;
+// the other did none of it, and its cell is empty.
+TEST(Grade, SaysWhatEachVersionWasSeenToDo)
+{
+    Folder folder;
+    fs::path class_folder = folder.path / "class";
+    fs::create_directories(class_folder);
+    for (const char* version : {"helpers_greeting.c", "trailing_blanks_greeting.c"})
+        fs::copy(fs::path(CHECK_FIXTURES_DIR) / version, class_folder / version);
+    fs::path out = folder.path / "out";
+    RunResult run =
+        run_grade({"--no-sanitize", "--out", out.string(), "greeting", class_folder.string()});
+    ASSERT_TRUE(run.exited()) << describe_end(run) << "\n" << run.out << run.err;
+    const std::string index = read_file(out / "index.html");
+    for (const auto& [version, seen] :
+         {std::pair{"helpers_greeting", "1 process, 1 thread, wrote 1 file"},
+          std::pair{"trailing_blanks_greeting", ""}}) {
+        const std::size_t row = index.find(std::string(version) + "</a>");
+        ASSERT_NE(row, std::string::npos) << index;
+        const std::size_t cell = index.find("<td class=\"seen\">", row);
+        ASSERT_NE(cell, std::string::npos) << index;
+        EXPECT_EQ(index.substr(cell, index.find("</td>", cell) - cell),
+                  std::string("<td class=\"seen\">") + seen)
+            << version;
+    }
+}
+
 // grade stopped while its check runs a version (SIGTERM here; Ctrl-C at a
 // terminal is SIGINT, handled alike): the check ends its runs and removes
 // its folder, and grade ends with 128 + the signal, leaving no process of

@@ -285,6 +285,48 @@ TEST_P(HostileSandbox, KeepsItsPromise)
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileSandbox, testing::ValuesIn(hostile), rows::name_of<Hostile>);
 
+// The files a version left where it may write, as the report names
+// them: in its own folder by name; in its /tmp by path under bubblewrap,
+// where /tmp is its own (without bubblewrap it is the machine's, which
+// the runner does not watch).
+struct Left : rows::Named {
+    std::vector<std::string> tries;
+    std::vector<std::string> by_bubblewrap;
+    std::vector<std::string> without;
+};
+
+// clang-format off
+const Left left_files[] = {
+    {{"its_own_folder"}, {"home"}, {"own_file"}, {"own_file"}},
+    {{"a_name_of_its_own"}, {"write", "notes.txt"}, {"notes.txt"}, {"notes.txt"}},
+    {{"its_tmp"}, {"write", "/tmp/{unique}"}, {"/tmp/{unique}"}, {}},
+    {{"nothing"}, {"list", "/"}, {}, {}},
+};
+// clang-format on
+
+class SandboxLeft : public testing::TestWithParam<Left> {};
+
+TEST_P(SandboxLeft, NamesTheFiles)
+{
+    const Left& row = GetParam();
+    const std::string unique = "left-" + std::to_string(::getpid()) + "-" + row.name;
+    std::vector<std::string> argv = {HOSTILE_PATH, unique};
+    for (const std::string& word : row.tries)
+        argv.push_back(replaced(word, "{unique}", unique));
+    RunOptions options;
+    options.timeout = std::chrono::seconds(10);
+    RunResult run = run_sandboxed(argv, "", options);
+    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run) << "\n" << run.err;
+    std::vector<std::string> expected;
+    for (const std::string& file : sandbox_isolates() ? row.by_bubblewrap : row.without)
+        expected.push_back(replaced(file, "{unique}", unique));
+    EXPECT_EQ(run.files_written, expected) << run.out;
+    std::error_code ignored;
+    fs::remove("/tmp/" + unique, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SandboxLeft, testing::ValuesIn(left_files), rows::name_of<Left>);
+
 // Many runs at once, as check runs a version's cases: each starts. Without
 // bubblewrap, as root, each runs a copy of the program made for it; a copy
 // still open for writing in a command that another thread started

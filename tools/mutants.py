@@ -253,7 +253,7 @@ MUTANTS = [
     ("only_children_counted", "harness/process.cpp", "tally += processes_in_tree(child);",
      "tally.processes += 1;", "quick", False),
     ("program_time_counted_from_every_look", "harness/process.cpp",
-     "deadline = Clock::now() + options.timeout;\n            child.from_stages.reset();",
+     "deadline = Clock::now() + options.timeout;\n            child.started = true;",
      "deadline = Clock::now() + options.timeout;", "quick", False),
     ("grade_leaves_its_checks_running", "tools/grade/grade.cpp", '    stop_on_signals("grade", SIGTERM);\n',
      "", "quick", False),

@@ -1,5 +1,6 @@
 /* greeting that starts a thread and a process to help it, each waiting a
-   little, then prints as it should: seen, and not failed for it. */
+   little, and leaves a file of notes in its folder, then prints as it
+   should: seen, and not failed for it. */
 #include <pthread.h>
 #include <stdio.h>
 #include <sys/wait.h>
@@ -23,6 +24,11 @@ int main(void)
     }
     pthread_join(thread, NULL);
     waitpid(child, NULL, 0);
+    FILE* notes = fopen("notes.txt", "w");
+    if (notes != NULL) {
+        fputs("greeted\n", notes);
+        fclose(notes);
+    }
     printf("Dobar dan.\n");
     return 0;
 }

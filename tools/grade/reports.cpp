@@ -321,7 +321,7 @@ void add_counts(Fields& index, const std::vector<Student>& students,
 }
 
 // What check saw the version do, in a few words: "2 processes, 4
-// threads, the network, time_limit", or empty.
+// threads, the network, wrote 1 file, time_limit", or empty.
 std::string behaviour_of(const Student& student)
 {
     const nlohmann::json& seen = student.results.value("behaviour", nlohmann::json::object());
@@ -336,6 +336,10 @@ std::string behaviour_of(const Student& student)
                             {std::to_string(threads)}));
     if (seen.value("network", false))
         said.emplace_back(tr("the network"));
+    const std::size_t files = seen.value("files_written", nlohmann::json::array()).size();
+    if (files > 0)
+        said.push_back(
+            fill(tr_n("wrote {} file", "wrote {} files", files), {std::to_string(files)}));
     for (const auto& limit : seen.value("limits", nlohmann::json::array()))
         said.push_back(limit.get<std::string>());
     std::string text;
