@@ -8,82 +8,85 @@
 #include <optional>
 #include <set>
 
+#include "words.hpp"
+
 namespace {
 
 // clang-format off
 const std::array<HintWords, 23> table = {{
     {Mistake::assignment_in_condition, When::always,
-     "likely `=` where `==` was meant: `=` assigns; `==` compares"},
+     N_("likely `=` where `==` was meant: `=` assigns; `==` compares")},
     {Mistake::missing_braces, When::always,
-     "likely braces missing: without `{ }` only the first statement belongs to the `if` or "
-     "the loop, and the next one runs every time, however it is indented"},
+     N_("likely braces missing: without `{ }` only the first statement belongs to the `if` or "
+     "the loop, and the next one runs every time, however it is indented")},
     {Mistake::empty_body, When::always,
-     "likely a `;` too many: the `;` right after the condition is the whole statement it "
-     "governs, so what follows runs anyway"},
+     N_("likely a `;` too many: the `;` right after the condition is the whole statement it "
+     "governs, so what follows runs anyway")},
     {Mistake::empty_loop_body, When::on_failure,
-     "likely a `;` too many: the `;` right after the loop's condition is the whole body of the "
-     "loop, and the statements after it run once, when the loop has ended"},
+     N_("likely a `;` too many: the `;` right after the loop's condition is the whole body of the "
+     "loop, and the statements after it run once, when the loop has ended")},
     {Mistake::missing_address, When::always,
-     "likely `&` missing in scanf: it stores what it reads at the variable's address, `&x`"},
+     N_("likely `&` missing in scanf: it stores what it reads at the variable's address, `&x`")},
     {Mistake::short_read_without_h, When::always,
-     "likely {} into a short: it stores an int, which a short cannot hold; a short takes the "
-     "conversion with h (%hd)"},
+     N_("likely {} into a short: it stores an int, which a short cannot hold; a short takes the "
+     "conversion with h (%hd)")},
     {Mistake::format_type, When::always,
-     "likely a conversion that does not fit the type of its argument: %d is for an int, %ld "
-     "for a long, %lf for a double read by scanf, %s for a string"},
+     N_("likely a conversion that does not fit the type of its argument: %d is for an int, %ld "
+     "for a long, %lf for a double read by scanf, %s for a string")},
     {Mistake::short_printed_without_h, When::on_failure,
-     "likely {} of a short without h: the short is widened to an int first, so a negative one "
-     "shows all the int's 32 bits; with h (%ho, %hx) it shows its own 16"},
+     N_("likely {} of a short without h: the short is widened to an int first, so a negative one "
+     "shows all the int's 32 bits; with h (%ho, %hx) it shows its own 16")},
     {Mistake::blank_before_char, When::on_failure,
-     "likely the blank before %c: a blank in scanf's format skips every blank and line end, "
-     "so %c never reads a blank; without it %c takes the very next character"},
+     N_("likely the blank before %c: a blank in scanf's format skips every blank and line end, "
+     "so %c never reads a blank; without it %c takes the very next character")},
     {Mistake::integer_division, When::on_failure,
-     "likely integer division: {} divides whole numbers and drops the fraction; write one of "
-     "them as a real number (1.0 / 2) for the real quotient"},
+     N_("likely integer division: {} divides whole numbers and drops the fraction; write one of "
+     "them as a real number (1.0 / 2) for the real quotient")},
     {Mistake::sign_compare, When::on_failure,
-     "likely a signed number compared with an unsigned one: the signed one is converted, and "
-     "-1 then compares as a huge number"},
+     N_("likely a signed number compared with an unsigned one: the signed one is converted, and "
+     "-1 then compares as a huge number")},
     {Mistake::fallthrough, When::on_failure,
-     "likely `break;` missing at the end of a case: without it the next case's statements "
-     "run too"},
+     N_("likely `break;` missing at the end of a case: without it the next case's statements "
+     "run too")},
     {Mistake::uninitialised, When::on_failure,
-     "likely a variable used before it is given a value: its value is then whatever was in "
-     "its memory"},
+     N_("likely a variable used before it is given a value: its value is then whatever was in "
+     "its memory")},
     {Mistake::real_into_integer, When::on_failure,
-     "likely a real number stored in an integer: its fraction is dropped"},
+     N_("likely a real number stored in an integer: its fraction is dropped")},
     {Mistake::same_branches, When::on_failure,
-     "likely a branch copied without its change: the branches here do the same"},
+     N_("likely a branch copied without its change: the branches here do the same")},
     {Mistake::endless_loop, When::on_failure,
-     "likely a loop that never ends: nothing in it changes the variables of its condition"},
+     N_("likely a loop that never ends: nothing in it changes the variables of its condition")},
     {Mistake::print_inside_loop, When::on_failure,
-     "likely this print is inside the loop and belongs after it: its line is printed on "
-     "every step instead of once"},
+     N_("likely this print is inside the loop and belongs after it: its line is printed on "
+     "every step instead of once")},
     {Mistake::loop_short, When::on_failure,
-     "likely this loop stops one step short: compare its condition with the last value it "
-     "must reach (`<` or `<=`)"},
+     N_("likely this loop stops one step short: compare its condition with the last value it "
+     "must reach (`<` or `<=`)")},
     {Mistake::loop_long, When::on_failure,
-     "likely this loop takes one step too many: compare its condition with the last value "
-     "it must reach (`<=` or `<`)"},
+     N_("likely this loop takes one step too many: compare its condition with the last value "
+     "it must reach (`<=` or `<`)")},
     {Mistake::missing_final_line_end, When::on_failure,
-     "likely `\\n` missing at the end of this format: the output's last line needs its line "
-     "end too"},
+     N_("likely `\\n` missing at the end of this format: the output's last line needs its line "
+     "end too")},
     {Mistake::extra_final_line_end, When::on_failure,
-     "likely a `\\n` too many in this format: the output ends with an empty line"},
+     N_("likely a `\\n` too many in this format: the output ends with an empty line")},
     {Mistake::extra_blank, When::on_failure,
-     "likely a blank in this format where the expected output has none"},
+     N_("likely a blank in this format where the expected output has none")},
     {Mistake::missing_blank, When::on_failure,
-     "likely a blank missing in this format where the expected output has one"},
+     N_("likely a blank missing in this format where the expected output has one")},
 }};
 // clang-format on
 
 // The words around a hint's own, beside the table for the same reason:
 // "{}" stands for what each place adds, in order.
-constexpr std::string_view report_line = "hint: line {}: {}\n";
-constexpr std::string_view message_line = "line {}: {}";
-constexpr std::string_view fails_there = " (case {} fails there)";
-constexpr std::string_view both_fail_there = " (cases {} and {} fail there)";
-constexpr std::string_view this_division = "this division";
-constexpr std::string_view conversion_without_h = "a conversion without h";
+// Each is translated where it is used (words.hpp).
+constexpr std::string_view report_line = N_("hint: line {}: {}\n");
+constexpr std::string_view message_line = N_("line {}: {}");
+constexpr std::string_view fails_there = N_(" (case {} fails there)");
+constexpr std::string_view both_fail_there = N_(" (cases {} and {} fail there)");
+constexpr std::string_view this_division = N_("this division");
+constexpr std::string_view conversion_without_h = N_("a conversion without h");
 
 // Words with their "{}" filled in, in order.
 std::string filled(std::string_view words, std::initializer_list<std::string_view> details)
@@ -949,7 +952,7 @@ std::string conversion_in(const std::string& words)
 {
     std::size_t at = words.find('%');
     if (at == std::string::npos)
-        return std::string(conversion_without_h);
+        return std::string(tr(conversion_without_h));
     std::size_t end = words.find_first_of("'\"", at);
     return words.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
@@ -974,7 +977,7 @@ const HintWords& hint_words(Mistake mistake)
 
 Hint hint_at(std::size_t line, Mistake mistake, std::string_view detail)
 {
-    return {line, mistake, filled(hint_words(mistake).words, {detail})};
+    return {line, mistake, filled(tr(hint_words(mistake).words), {detail})};
 }
 
 std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view file_name)
@@ -988,7 +991,7 @@ std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view f
         if (*mistake == Mistake::short_read_without_h)
             detail = conversion_in(w.words);
         if (*mistake == Mistake::integer_division)
-            detail = this_division;
+            detail = tr(this_division);
         hints.push_back(hint_at(w.line, *mistake, detail));
     }
     return hints;
@@ -1099,8 +1102,8 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector
                     names.push_back(o.c->name);
             }
             if (!names.empty()) {
-                shown.text += names.size() == 1 ? filled(fails_there, {names[0]})
-                                                : filled(both_fail_there, {names[0], names[1]});
+                shown.text += names.size() == 1 ? filled(tr(fails_there), {names[0]})
+                                                : filled(tr(both_fail_there), {names[0], names[1]});
             }
         }
         chosen.push_back(std::move(shown));
@@ -1112,7 +1115,7 @@ std::string hints_report(const std::vector<Hint>& hints)
 {
     std::string report;
     for (const Hint& h : hints)
-        report += filled(report_line, {std::to_string(h.line), h.text});
+        report += filled(tr(report_line), {std::to_string(h.line), h.text});
     return report;
 }
 
@@ -1123,5 +1126,6 @@ void add_hints(nlohmann::json& results, const std::vector<Hint>& hints)
         list.push_back({{"line", h.line}, {"text", h.text}});
     results["hints"] = list;
     if (!hints.empty())
-        results["message"] = filled(message_line, {std::to_string(hints[0].line), hints[0].text});
+        results["message"] =
+            filled(tr(message_line), {std::to_string(hints[0].line), hints[0].text});
 }

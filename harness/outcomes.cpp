@@ -178,7 +178,7 @@ nlohmann::json behaviour_json(const std::vector<Outcome>& outcomes)
         }
         processes = std::max(processes, o.run.processes_started);
         threads = std::max(threads, o.run.threads_started);
-        network = network || o.run.limit_met == "tried to use the network";
+        network = network || o.run.network_tried;
         const Kind kind = o.verdict.kind;
         if (kind == Kind::limit || kind == Kind::time_limit || kind == Kind::too_much_output) {
             std::string name(words_of(kind).name);

@@ -44,9 +44,11 @@ struct RunResult {
     // sleep), and the processor time the group's processes had used.
     bool computing_when_stopped = false;
     double cpu_seconds_when_stopped = 0;
-    // The limit of a sandbox that stopped it, in words ("wrote more than
-    // 16 MB to a file"), or empty (sandbox.hpp).
+    // The limit of a sandbox that stopped it, in words in the language in
+    // use ("wrote more than 16 MB to a file"), or empty (sandbox.hpp).
     std::string limit_met;
+    // Whether the sandbox told a try to use the network (sandbox.hpp).
+    bool network_tried = false;
     // What a command run in stages wrote on its descriptor of stages after
     // the line that said the program had started (RunOptions::stage_descriptor),
     // when it ended by itself; else empty.

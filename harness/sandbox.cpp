@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "words.hpp"
+
 #ifdef SANDBOX_SECCOMP
 #include <seccomp.h>
 #endif
@@ -180,20 +182,26 @@ void add_network_filter(std::vector<std::string>& words, RunOptions& options,
 // descriptor after the files given, then runs the program, without that
 // descriptor: the run's time limit counts from there. When the program
 // has ended, the shell names there what it left in the folders it may
-// write (a few kilobytes of names at most), and ends as the program did.
-// The program's standard error is the run's; the shell's own, where it
-// would say how a program killed by a signal ended, is /dev/null.
+// write, a hundred names at most, with its own commands alone (a process
+// started then would count as one of the program's). It ends as the
+// program did. The program's standard error is the run's; the shell's
+// own, where it would say how a program killed by a signal ended, is
+// /dev/null.
 void time_the_program_only(std::vector<std::string>& words, RunOptions& options)
 {
     options.stage_descriptor = static_cast<int>(3 + options.given_files.size());
     const std::string fd = std::to_string(options.stage_descriptor);
-    const std::string folders = std::string(private_home) + " /tmp /dev/shm";
+    std::string names;
+    for (const char* folder : {private_home, "/tmp", "/dev/shm"}) {
+        const std::string f(folder);
+        names += " " + f + "/* " + f + "/.[!.]* " + f + "/..?*";
+    }
     words.insert(words.end(),
                  {"sh", "-c",
                   "echo started >&" + fd + "; exec 9>&2 2>/dev/null; (exec \"$@\" 2>&9 9>&- " + fd +
-                      ">&-); s=$?; find " + folders +
-                      " -mindepth 1 -maxdepth 1 -printf '%p\\0' | head -c 4096 >&" + fd +
-                      "; exit $s",
+                      ">&-); s=$?; n=0; for f in" + names +
+                      "; do [ -e \"$f\" ] || [ -L \"$f\" ] || continue; printf '%s\\0' \"$f\" >&" +
+                      fd + "; n=$((n + 1)); [ \"$n\" -lt 100 ] || break; done; exit $s",
                   "sh"});
 }
 
@@ -349,9 +357,9 @@ std::vector<std::string> sandbox_environment(const std::string& home, const RunO
 std::string limit_met(const RunResult& run, const Limits& limits)
 {
     if (run.signal == SIGXFSZ)
-        return "wrote more than " + std::to_string(limits.file_megabytes) + " MB to a file";
-    if (run.signal == SIGSYS && !isolation().network_filter.empty())
-        return "tried to use the network";
+        return fill(tr("wrote more than {} MB to a file"), {std::to_string(limits.file_megabytes)});
+    if (run.network_tried)
+        return std::string(tr("tried to use the network"));
     bool failed = !run.exited() || run.status != 0;
     if (limits.memory_megabytes > 0 && failed) {
         // A request refused (new throws std::bad_alloc), or what it held at
@@ -360,8 +368,8 @@ std::string limit_met(const RunResult& run, const Limits& limits)
         if (run.err.find("std::bad_alloc") != std::string::npos ||
             run.err.find("out of memory") != std::string::npos ||
             run.peak_memory_kb >= most_kb * 3 / 4)
-            return "used more memory than the limit of " + std::to_string(limits.memory_megabytes) +
-                   " MB";
+            return fill(tr("used more memory than the limit of {} MB"),
+                        {std::to_string(limits.memory_megabytes)});
     }
     // A program of a course starts no process; one seen with more than
     // half of those allowed is trying to start more, and is stopped then (a fork
@@ -370,13 +378,13 @@ std::string limit_met(const RunResult& run, const Limits& limits)
     // printed: the processes it left end with it, and under bubblewrap
     // they may be gone before they could be counted.
     if (run.too_many_processes || (run.timed_out && run.group_processes > limits.processes / 2))
-        return "tried to start too many processes";
+        return std::string(tr("tried to start too many processes"));
     // Threads alike: the limit on processes counts each thread as one, so
     // a version that starts threads without end is held at the limit,
     // and is stopped when seen with more than half of them.
     if (run.too_many_threads ||
         (run.timed_out && run.group_threads - run.group_processes > limits.processes / 2))
-        return "tried to start too many threads";
+        return std::string(tr("tried to start too many threads"));
     return {};
 }
 
@@ -395,24 +403,28 @@ bool sandbox_tells_network()
 std::string sandbox_protection()
 {
     const Limits limits;
-    std::string kept = "limits (a file " + std::to_string(limits.file_megabytes) + " MB, " +
-                       std::to_string(limits.processes) + " processes and threads, " +
-                       std::to_string(limits.open_files) + " open files, memory " +
-                       std::to_string(limits.memory_megabytes) +
-                       " MB but with the sanitizers, processor time, no core dumps)";
-    const std::string hidden = "only the system's folders, read-only, and a private folder; the "
-                               "environment cleared";
+    const std::string kept =
+        fill(tr("limits (a file {} MB, {} processes and threads, {} open files, memory {} MB but "
+                "with the sanitizers, processor time, no core dumps)"),
+             {std::to_string(limits.file_megabytes), std::to_string(limits.processes),
+              std::to_string(limits.open_files), std::to_string(limits.memory_megabytes)});
+    const std::string hidden(tr("only the system's folders, read-only, and a private folder; the "
+                                "environment cleared"));
     if (sandbox_tells_network())
-        return "sandbox: bubblewrap (no network, a try to use it named; " + hidden + ") and " +
-               kept;
+        return fill(tr("sandbox: bubblewrap (no network, a try to use it named; {}) and {}"),
+                    {hidden, kept});
     if (sandbox_isolates())
-        return "sandbox: bubblewrap (no network; " + hidden + ") and " + kept;
-    return "sandbox: " + kept +
-           ", a private folder and the environment cleared, without bubblewrap (not installed, "
-           "or it may not make its namespaces here): a version could read the teacher's files "
-           "and use the network" +
-           (::geteuid() == 0 ? ", and write where anyone may (it runs as nobody)"
-                             : ", and write wherever the teacher may");
+        return fill(tr("sandbox: bubblewrap (no network; {}) and {}"), {hidden, kept});
+    return fill(::geteuid() == 0
+                    ? tr("sandbox: {}, a private folder and the environment cleared, without "
+                         "bubblewrap (not installed, or it may not make its namespaces here): a "
+                         "version could read the teacher's files and use the network, and write "
+                         "where anyone may (it runs as nobody)")
+                    : tr("sandbox: {}, a private folder and the environment cleared, without "
+                         "bubblewrap (not installed, or it may not make its namespaces here): a "
+                         "version could read the teacher's files and use the network, and write "
+                         "wherever the teacher may"),
+                {kept});
 }
 
 void remove_sandbox_folders()
@@ -477,6 +489,9 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
         run.signal = run.status - 128;
         run.status = -1;
     }
+    // The filter kills a try to use the network with SIGSYS, which nothing
+    // else in a run sends.
+    run.network_tried = run.signal == SIGSYS && !isolation().network_filter.empty();
     run.limit_met = limit_met(run, limits);
     // What the program started: bubblewrap runs it under three processes
     // of its own (the one started, the first in the namespaces, and the

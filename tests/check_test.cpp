@@ -435,7 +435,8 @@ TEST_P(CheckReportInCroatian, IsTheKeptReport)
     argv.insert(argv.end(), r.arguments.begin(), r.arguments.end());
     RunResult run = run_command(argv, "", options);
     EXPECT_TRUE(run.exited() && run.status == r.status) << describe_end(run) << "\n" << run.err;
-    if (std::size_t line = run.out.rfind("\nsandbox: "); line != std::string::npos)
+    // The sandbox's line, which depends on the machine, is left out.
+    if (std::size_t line = run.out.rfind("\npješčanik: "); line != std::string::npos)
         run.out.erase(line + 1, run.out.find('\n', line + 1) - line);
     else if (std::size_t own = run.out.rfind("\ncheck: "); own != std::string::npos)
         run.out.erase(run.out.find('\n') + 1, own - run.out.find('\n'));
@@ -443,8 +444,8 @@ TEST_P(CheckReportInCroatian, IsTheKeptReport)
         ADD_FAILURE() << "neither the sandbox's line nor a line of check's own:\n" << run.out;
     // So does the line of a verdict near its time limit, which depends on
     // the machine's load.
-    for (std::size_t at = run.out.find("\n  near its time limit: "); at != std::string::npos;
-         at = run.out.find("\n  near its time limit: ", at))
+    for (std::size_t at = run.out.find("\n  blizu vremenskog ograničenja: ");
+         at != std::string::npos; at = run.out.find("\n  blizu vremenskog ograničenja: ", at))
         run.out.erase(at + 1, run.out.find('\n', at + 1) - at);
     std::string difference = describe_difference(
         read_file(std::string(REPORTS_DIR) + "/hr/" + r.name + ".txt"), run.out);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hints.hpp"
@@ -88,6 +89,26 @@ TEST_P(Hinted, NamesTheMistakeAtItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, Hinted, testing::ValuesIn(mistaken), rows::name_of<Mistaken>);
+
+// The hints in the course's language, the words around them too: the
+// compiler's warning (integer division) and the source's own (an
+// assignment as a condition, with the case that fails there).
+TEST(Hints, InCroatian)
+{
+    for (const auto& [program, file, hint] : {
+             std::tuple{"function_argument", "integer_division_function_argument.cpp",
+                        "savjet: redak 8: vjerojatno cjelobrojno dijeljenje: `1 / 2` dijeli cijele "
+                        "brojeve i odbacuje razlomljeni dio"},
+             std::tuple{"digit_product", "assigns_in_condition_digit_product.cpp",
+                        "savjet: redak 11: vjerojatno `=` umjesto `==`: `=` pridružuje; `==` "
+                        "uspoređuje (slučaj n_0 tu pada)\n"},
+         }) {
+        RunResult run =
+            run_check({"--lang", "hr", "--no-sanitize", "--timeout", "2", program, fixture(file)});
+        EXPECT_NE(run.out.find(std::string("\n") + hint), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("\nhint: "), std::string::npos) << run.out;
+    }
+}
 
 // clang-tidy's hint, where check was built with it: whole-number
 // variables divided where a real quotient was meant, which the compiler

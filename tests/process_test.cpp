@@ -65,7 +65,7 @@ const Limit limits[] = {
     // The signals of the sandbox's limits on a file's size and on
     // processor time.
     {{"file_size_limit_in_words"}, "kill -XFSZ $$", milliseconds(10000), big, "",
-     false, false, "killed by signal 25 (File size limit exceeded)", 0, 0},
+     false, false, "killed by signal 25 (file too large: it wrote past the limit on a file's size)", 0, 0},
     {{"processor_time_in_words"}, "kill -XCPU $$", milliseconds(10000), big, "",
      false, false, "killed by signal 24 (out of processor time)", 0, 0},
     // A program whose reader has gone ends by SIGPIPE, as at a terminal
@@ -331,7 +331,7 @@ const Confined confined[] = {
     // failure taken for one.
     {{"no_limit_on_memory_none_met"}, {"sh", "-c", "exit 1"}, memory_of(0), "", "exit status 1"},
     {{"file_size_limit_named"}, {"sh", "-c", "exec head -c 2000000 /dev/zero > written"},
-     file_of(1), "wrote more than 1 MB to a file", "killed by signal 25 (File size limit exceeded)"},
+     file_of(1), "wrote more than 1 MB to a file", "killed by signal 25 (file too large: it wrote past the limit on a file's size)"},
     // The exit status is the program's own, but under bubblewrap, which
     // reports such a status as a signal (docs/grading.md: a known limit).
     {{"exit_status_above_128"}, {"sh", "-c", "exit 130"}, Limits{}, "", "exit status 130",

@@ -299,6 +299,7 @@ struct Left : rows::Named {
 const Left left_files[] = {
     {{"its_own_folder"}, {"home"}, {"own_file"}, {"own_file"}},
     {{"a_name_of_its_own"}, {"write", "notes.txt"}, {"notes.txt"}, {"notes.txt"}},
+    {{"a_hidden_name"}, {"write", ".notes"}, {".notes"}, {".notes"}},
     {{"its_tmp"}, {"write", "/tmp/{unique}"}, {"/tmp/{unique}"}, {}},
     {{"nothing"}, {"list", "/"}, {}, {}},
 };

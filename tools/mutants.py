@@ -239,8 +239,8 @@ MUTANTS = [
     ("file_size_limit_unnamed", "harness/sandbox.cpp", "if (run.signal == SIGXFSZ)",
      "if (run.signal == SIGXFSZ && false)", "quick", False),
     ("network_use_unnamed", "harness/sandbox.cpp",
-     "if (run.signal == SIGSYS && !isolation().network_filter.empty())",
-     "if (run.signal == SIGSYS && isolation().network_filter.empty())", "quick", False),
+     "run.network_tried = run.signal == SIGSYS && !isolation().network_filter.empty();",
+     "run.network_tried = run.signal == SIGSYS && isolation().network_filter.empty();", "quick", False),
     ("copy_run_by_its_path_through_closed_folders", "harness/sandbox.cpp",
      'return "./" + name;', "return copy;", "quick", False),
     ("group_left_running", "harness/sandbox.cpp", "options.end_whole_group = true;",
@@ -362,8 +362,8 @@ MUTANTS = [
     # Threads not counted: starts_threads_past_the_limit.
     ("threads_not_counted", "harness/process.cpp",
      "if (tally.threads > options.most_processes + tally.processes) {", "if (false) {", "quick", False),
-    ("threads_called_processes", "harness/sandbox.cpp", 'return "tried to start too many threads";',
-     'return "tried to start too many processes";', "quick", False),
+    ("threads_called_processes", "harness/sandbox.cpp", 'return std::string(tr("tried to start too many threads"));',
+     'return std::string(tr("tried to start too many processes"));', "quick", False),
     # A stopped grade leaves the runs' folders without bubblewrap:
     # Check.CtrlCLeavesNoProcessAndNoFolder, in the run without bubblewrap.
     ("sandbox_folders_left_when_stopped", "tools/check/stopping.cpp", "        remove_sandbox_folders();\n",
@@ -377,8 +377,8 @@ MUTANTS = [
      "if (sandbox_isolates() && run.exited() && run.status > 128", "if (run.exited() && run.status > 128",
      "quick", False),
     ("report_halves_the_processes", "harness/sandbox.cpp",
-     'std::to_string(limits.processes) + " processes and threads, "',
-     'std::to_string(limits.processes / 2) + " processes and threads, "', "quick", False),
+     '{std::to_string(limits.file_megabytes), std::to_string(limits.processes),',
+     '{std::to_string(limits.file_megabytes), std::to_string(limits.processes / 2),', "quick", False),
     ("cores_of_the_whole_machine", "harness/parallel.cpp", "::sched_getaffinity(0, sizeof set, &set) == 0",
      "::sched_getaffinity(0, sizeof set, &set) != 0", "quick", False),
     ("failure_of_one_item_lost", "harness/parallel.cpp",

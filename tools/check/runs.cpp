@@ -13,6 +13,7 @@
 #include "sandbox.hpp"
 #include "submission.hpp"
 #include "visible_text.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -43,24 +44,32 @@ bool kept_from_the_processor(const RunResult& run)
            run.cpu_seconds_when_stopped < near_the_limit * limit;
 }
 
+// A number of seconds as the report shows it: one decimal.
+std::string seconds_of(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
 // The report's line of a verdict near its time limit, or empty.
 std::string near_limit_line(const RunResult& run, const RunResult* first)
 {
     const double limit = std::chrono::duration<double>(run.timeout).count();
-    char line[256];
     if (first != nullptr) {
-        std::snprintf(line, sizeof line,
-                      "  near its time limit: beside the other cases it met the limit with %.1f s "
-                      "of processor time; run again alone, it %s\n",
-                      first->cpu_seconds_when_stopped,
-                      run.timed_out ? "met it again" : "ended in time");
-        return line;
+        return fill(run.timed_out
+                        ? tr("  near its time limit: beside the other cases it met the limit with "
+                             "{} s of processor time; run again alone, it met it again\n")
+                        : tr("  near its time limit: beside the other cases it met the limit with "
+                             "{} s of processor time; run again alone, it ended in time\n"),
+                    {seconds_of(first->cpu_seconds_when_stopped)});
     }
     if (run.timed_out || run.seconds < near_the_limit * limit)
         return {};
-    std::snprintf(line, sizeof line, "  near its time limit: it took %.1f s of %g s\n", run.seconds,
-                  limit);
-    return line;
+    char most[32];
+    std::snprintf(most, sizeof most, "%g", limit);
+    return fill(tr("  near its time limit: it took {} s of {} s\n"),
+                {seconds_of(run.seconds), most});
 }
 
 }  // namespace
@@ -105,13 +114,10 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
         if (!kept_from_the_processor(o.run))
             continue;
         if (too_slow_alone || commands_stopped()) {
-            char line[256];
-            std::snprintf(line, sizeof line,
-                          "  near its time limit: beside the other cases it met the limit with "
-                          "%.1f s of processor time; not run again, since another case met it "
-                          "alone\n",
-                          o.run.cpu_seconds_when_stopped);
-            o.near_limit = line;
+            o.near_limit = fill(tr("  near its time limit: beside the other cases it met the "
+                                   "limit with {} s of processor time; not run again, since "
+                                   "another case met it alone\n"),
+                                {seconds_of(o.run.cpu_seconds_when_stopped)});
             continue;
         }
         RunResult again = run_case(*o.c);

@@ -321,7 +321,8 @@ void add_counts(Fields& index, const std::vector<Student>& students,
 }
 
 // What check saw the version do, in a few words: "2 processes, 4
-// threads, the network, wrote 1 file, time_limit", or empty.
+// threads, the network, wrote 1 file, still running at the time limit",
+// or empty.
 std::string behaviour_of(const Student& student)
 {
     const nlohmann::json& seen = student.results.value("behaviour", nlohmann::json::object());
@@ -340,8 +341,9 @@ std::string behaviour_of(const Student& student)
     if (files > 0)
         said.push_back(
             fill(tr_n("wrote {} file", "wrote {} files", files), {std::to_string(files)}));
+    // The limits by the kinds' names in results.json, said in words.
     for (const auto& limit : seen.value("limits", nlohmann::json::array()))
-        said.push_back(limit.get<std::string>());
+        said.emplace_back(tr(words_of(kind_named(limit.get<std::string>())).words));
     std::string text;
     for (const std::string& s : said)
         text += (text.empty() ? "" : ", ") + s;
