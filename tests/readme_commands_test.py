@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Every command the README shows in its ```sh blocks, run as it stands or
 named with the test that runs it: a command that is in neither is a
-failure, so a command added to the README comes with its test.
+failure, so a command added to the README comes with its test. The
+Croatian short version, docs/hr.md, shows only commands of the README.
 
 The commands of check, grade and tools/serve.py run here, in a scratch
 folder laid out as the root of a clone after the first command
@@ -121,6 +122,10 @@ def main():
                 for c in shown if c not in table]
     failures += [f"{c!r} is no longer in the README: leave it out of the table"
                  for c in table if c not in shown]
+    # The README's Croatian short version shows the same commands.
+    with open(os.path.join(source, "docs", "hr.md"), encoding="utf-8") as f:
+        failures += [f"docs/hr.md's command {c!r} is not the README's"
+                     for c in readme_commands(f.read()) if c not in shown]
     scratch(source, build, work)
     environment = {k: v for k, v in os.environ.items() if not k.startswith("SUITE_")}
     ran = 0
