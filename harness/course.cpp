@@ -14,6 +14,8 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include "words.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,11 +35,12 @@ std::string place(const fs::path& file, const toml::source_region& region)
 toml::table parsed(const fs::path& file)
 {
     if (!fs::is_regular_file(file))
-        fail(file.string() + ": no such file");
+        fail(fill(tr("{}: no such file"), {file.string()}));
     try {
         return toml::parse_file(file.string());
     } catch (const toml::parse_error& e) {
-        fail(place(file, e.source()) + "not valid TOML: " + std::string(e.description()));
+        fail(place(file, e.source()) +
+             fill(tr("not valid TOML: {}"), {std::string(e.description())}));
     }
 }
 
@@ -54,17 +57,21 @@ std::string did_you_mean(std::string_view typed, const std::vector<std::string_v
             best_distance = distance;
         }
     }
-    return best.empty() ? "" : " (did you mean `" + std::string(best) + "`?)";
+    return best.empty() ? "" : fill(tr(" (did you mean `{}`?)"), {std::string(best)});
 }
 
-// Every key of the table is one of those allowed.
+// Every key of the table is one of those allowed; else the message
+// `unknown`, untranslated, its "{}" the key (N_("unknown field `{}` in a
+// [[case]]")), or the plain one when it is empty.
 void only_fields(const fs::path& file, const toml::table& table,
-                 const std::vector<std::string_view>& allowed, std::string_view where)
+                 const std::vector<std::string_view>& allowed, std::string_view unknown)
 {
     for (auto&& [key, node] : table) {
         if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end()) {
-            fail(place(file, key.source()) + "unknown field `" + std::string(key.str()) + "`" +
-                 std::string(where) + did_you_mean(key.str(), allowed));
+            fail(place(file, key.source()) +
+                 fill(unknown.empty() ? tr("unknown field `{}`") : tr(unknown),
+                      {std::string(key.str())}) +
+                 did_you_mean(key.str(), allowed));
         }
     }
 }
@@ -76,7 +83,7 @@ std::optional<std::string> text_field(const fs::path& file, const toml::table& t
     if (node == nullptr)
         return std::nullopt;
     if (!node->is_string())
-        fail(place(file, node->source()) + "`" + std::string(key) + "` must be a string");
+        fail(place(file, node->source()) + fill(tr("`{}` must be a string"), {std::string(key)}));
     return node->as_string()->get();
 }
 
@@ -85,8 +92,8 @@ std::string required_text(const fs::path& file, const toml::table& table, std::s
 {
     std::optional<std::string> text = text_field(file, table, key);
     if (!text)
-        fail(place(file, table.source()) + std::string(what) + " has no `" + std::string(key) +
-             "`");
+        fail(place(file, table.source()) +
+             fill(tr("{} has no `{}`"), {std::string(what), std::string(key)}));
     return *text;
 }
 
@@ -97,11 +104,13 @@ std::optional<long long> number_field(const fs::path& file, const toml::table& t
     if (node == nullptr)
         return std::nullopt;
     if (!node->is_integer())
-        fail(place(file, node->source()) + "`" + std::string(key) + "` must be a whole number");
+        fail(place(file, node->source()) +
+             fill(tr("`{}` must be a whole number"), {std::string(key)}));
     long long value = node->as_integer()->get();
     if (value < least || value > most) {
-        fail(place(file, node->source()) + "`" + std::string(key) + "` must be from " +
-             std::to_string(least) + " to " + std::to_string(most));
+        fail(place(file, node->source()) +
+             fill(tr("`{}` must be from {} to {}"),
+                  {std::string(key), std::to_string(least), std::to_string(most)}));
     }
     return value;
 }
@@ -118,8 +127,9 @@ void check_name(const fs::path& file, const toml::node& node, const std::string&
                 std::string_view what)
 {
     if (!is_name(name)) {
-        fail(place(file, node.source()) + std::string(what) + " \"" + name +
-             "\" is not a name: letters, digits and '_' only");
+        fail(place(file, node.source()) +
+             fill(tr("{} \"{}\" is not a name: letters, digits and '_' only"),
+                  {std::string(what), name}));
     }
 }
 
@@ -131,9 +141,9 @@ std::string reference_source(const fs::path& folder, const std::string& name)
     bool has_cpp = fs::is_regular_file(cpp);
     bool has_c = fs::is_regular_file(c);
     if (has_cpp && has_c)
-        fail(folder.string() + ": two reference sources, " + name + ".cpp and " + name + ".c");
+        fail(fill(tr("{}: two reference sources, {}.cpp and {}.c"), {folder.string(), name, name}));
     if (!has_cpp && !has_c)
-        fail(folder.string() + ": no reference source " + name + ".cpp or " + name + ".c");
+        fail(fill(tr("{}: no reference source {}.cpp or {}.c"), {folder.string(), name, name}));
     return (has_cpp ? cpp : c).string();
 }
 
@@ -141,34 +151,36 @@ std::vector<Case> cases_of(const fs::path& file, const toml::table& table, Outpu
 {
     const toml::node* list = table.get("case");
     if (list == nullptr || !list->is_array_of_tables())
-        fail(file.string() + ": no cases: each case is a [[case]] table");
+        fail(fill(tr("{}: no cases: each case is a [[case]] table"), {file.string()}));
     std::vector<Case> cases;
     std::set<std::string> names;
     for (const toml::node& node : *list->as_array()) {
         const toml::table& entry = *node.as_table();
         only_fields(file, entry, {"name", "checks", "input", "output", "status", "slow", "points"},
-                    " in a [[case]]");
+                    N_("unknown field `{}` in a [[case]]"));
         Case c;
-        c.name = required_text(file, entry, "name", "a [[case]]");
-        check_name(file, *entry.get("name"), c.name, "the case's name");
+        c.name = required_text(file, entry, "name", tr("a [[case]]"));
+        check_name(file, *entry.get("name"), c.name, tr("the case's name"));
         if (!names.insert(c.name).second)
-            fail(place(file, entry.get("name")->source()) + "a second case named " + c.name);
-        std::string what = "the case " + c.name;
+            fail(place(file, entry.get("name")->source()) +
+                 fill(tr("a second case named {}"), {c.name}));
+        const std::string what = fill(tr("the case {}"), {c.name});
         c.checks = required_text(file, entry, "checks", what);
         c.input = text_field(file, entry, "input").value_or("");
         std::optional<std::string> output = text_field(file, entry, "output");
         c.recorded = output.has_value();
         if (!output && outputs == Outputs::required) {
-            fail(place(file, entry.source()) + what +
-                 " has no `output`: write it, or record it from the reference source "
-                 "(check --course COURSE --record EXERCISE)");
+            fail(place(file, entry.source()) +
+                 fill(tr("{} has no `output`: write it, or record it from the reference source "
+                         "(check --course COURSE --record EXERCISE)"),
+                      {what}));
         }
         c.output = output.value_or("");
         c.status = static_cast<int>(number_field(file, entry, "status", 0, 255).value_or(0));
         c.points = static_cast<int>(number_field(file, entry, "points", 0, 1000).value_or(1));
         if (const toml::node* slow = entry.get("slow")) {
             if (!slow->is_boolean())
-                fail(place(file, slow->source()) + "`slow` must be true or false");
+                fail(place(file, slow->source()) + std::string(tr("`slow` must be true or false")));
             c.slow = slow->as_boolean()->get();
         }
         cases.push_back(std::move(c));
@@ -181,12 +193,13 @@ ProgramCases exercise_of(const fs::path& root, const Topic& topic, const std::st
 {
     fs::path folder = root / topic.folder / name;
     if (!fs::is_directory(folder)) {
-        fail((root / course_file).string() + ": the exercise " + name + " of the topic " +
-             topic.folder + " has no folder " + (fs::path(topic.folder) / name).string());
+        fail(fill(tr("{}: the exercise {} of the topic {} has no folder {}"),
+                  {(root / course_file).string(), name, topic.folder,
+                   (fs::path(topic.folder) / name).string()}));
     }
     fs::path file = folder / cases_file;
     toml::table table = parsed(file);
-    only_fields(file, table, {"prompt", "case"}, "");
+    only_fields(file, table, {"prompt", "case"}, {});
     ProgramCases exercise;
     exercise.program = name;
     exercise.topic = topic.folder;
@@ -198,21 +211,23 @@ ProgramCases exercise_of(const fs::path& root, const Topic& topic, const std::st
 
 Topic topic_of(const fs::path& file, const toml::table& entry)
 {
-    only_fields(file, entry, {"name", "title", "exercises"}, " in a [[topic]]");
+    only_fields(file, entry, {"name", "title", "exercises"},
+                N_("unknown field `{}` in a [[topic]]"));
     Topic topic;
-    topic.folder = required_text(file, entry, "name", "a [[topic]]");
-    check_name(file, *entry.get("name"), topic.folder, "the topic's name");
-    topic.title = required_text(file, entry, "title", "the topic " + topic.folder);
+    topic.folder = required_text(file, entry, "name", tr("a [[topic]]"));
+    check_name(file, *entry.get("name"), topic.folder, tr("the topic's name"));
+    topic.title = required_text(file, entry, "title", fill(tr("the topic {}"), {topic.folder}));
     const toml::node* list = entry.get("exercises");
     if (list == nullptr || !list->is_array() || list->as_array()->empty()) {
-        fail(place(file, list == nullptr ? entry.source() : list->source()) + "the topic " +
-             topic.folder + " needs `exercises`, a list of the names of its exercises");
+        fail(place(file, list == nullptr ? entry.source() : list->source()) +
+             fill(tr("the topic {} needs `exercises`, a list of the names of its exercises"),
+                  {topic.folder}));
     }
     for (const toml::node& node : *list->as_array()) {
         if (!node.is_string())
-            fail(place(file, node.source()) + "an exercise is named by a string");
+            fail(place(file, node.source()) + std::string(tr("an exercise is named by a string")));
         topic.exercises.push_back(node.as_string()->get());
-        check_name(file, node, topic.exercises.back(), "the exercise's name");
+        check_name(file, node, topic.exercises.back(), tr("the exercise's name"));
     }
     return topic;
 }
@@ -222,7 +237,8 @@ void no_folder_unlisted(const fs::path& root, const Topic& topic)
 {
     fs::path folder = root / topic.folder;
     if (!fs::is_directory(folder))
-        fail((root / course_file).string() + ": the topic " + topic.folder + " has no folder");
+        fail(fill(tr("{}: the topic {} has no folder"),
+                  {(root / course_file).string(), topic.folder}));
     std::vector<std::string> unlisted;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
@@ -233,8 +249,9 @@ void no_folder_unlisted(const fs::path& root, const Topic& topic)
     }
     std::sort(unlisted.begin(), unlisted.end());
     if (!unlisted.empty()) {
-        fail((folder / unlisted[0]).string() + ": a folder of the topic " + topic.folder +
-             " that course.toml does not list among its exercises");
+        fail(fill(tr("{}: a folder of the topic {} that course.toml does not list among its "
+                     "exercises"),
+                  {(folder / unlisted[0]).string(), topic.folder}));
     }
 }
 
@@ -280,23 +297,24 @@ Course load_course(const fs::path& root, Outputs outputs)
 {
     fs::path file = root / course_file;
     toml::table table = parsed(file);
-    only_fields(file, table, {"title", "topic"}, "");
+    only_fields(file, table, {"title", "topic"}, {});
     Course course;
     course.root = root;
-    course.title = required_text(file, table, "title", "the course");
+    course.title = required_text(file, table, "title", tr("the course"));
     const toml::node* list = table.get("topic");
     if (list == nullptr || !list->is_array_of_tables())
-        fail(file.string() + ": no topics: each topic is a [[topic]] table");
+        fail(fill(tr("{}: no topics: each topic is a [[topic]] table"), {file.string()}));
     std::set<std::string> folders;
     std::set<std::string> names;
     for (const toml::node& node : *list->as_array()) {
         course.topics.push_back(topic_of(file, *node.as_table()));
         const Topic& topic = course.topics.back();
         if (!folders.insert(topic.folder).second)
-            fail(place(file, node.source()) + "a second topic named " + topic.folder);
+            fail(place(file, node.source()) + fill(tr("a second topic named {}"), {topic.folder}));
         for (const std::string& name : topic.exercises) {
             if (!names.insert(name).second)
-                fail(place(file, node.source()) + "the exercise " + name + " is listed twice");
+                fail(place(file, node.source()) +
+                     fill(tr("the exercise {} is listed twice"), {name}));
         }
     }
     for (const Topic& topic : course.topics) {
@@ -332,9 +350,9 @@ void write_recorded(const fs::path& file, const std::vector<RecordedOutput>& rec
 {
     for (const RecordedOutput& r : recorded) {
         if (!is_utf8(r.output)) {
-            fail(file.string() + ": the case " + r.name +
-                 ": the reference prints bytes that are not UTF-8 text, which cases.toml cannot "
-                 "hold");
+            fail(fill(tr("{}: the case {}: the reference prints bytes that are not UTF-8 text, "
+                         "which cases.toml cannot hold"),
+                      {file.string(), r.name}));
         }
     }
     toml::table table = parsed(file);
@@ -367,7 +385,7 @@ void write_recorded(const fs::path& file, const std::vector<RecordedOutput>& rec
         for (const std::string& line : lines)
             out << line;
         if (!out)
-            fail(file.string() + ": cannot write the recorded outputs");
+            fail(fill(tr("{}: cannot write the recorded outputs"), {file.string()}));
     }
     toml::table written = parsed(file);
     for (const RecordedOutput& r : recorded) {
@@ -379,7 +397,8 @@ void write_recorded(const fs::path& file, const std::vector<RecordedOutput>& rec
                             entry["status"].value_or(0) == r.status;
         }
         if (!read_back)
-            fail(file.string() + ": the case " + r.name + " does not read back as recorded");
+            fail(fill(tr("{}: the case {} does not read back as recorded"),
+                      {file.string(), r.name}));
     }
 }
 

@@ -63,12 +63,14 @@ struct CourseCopy {
 // One fault in the example course's files: where it is put (the file, the
 // text replaced and its replacement; an empty file name removes the
 // reference source, a file that is not there yet is written whole), and
-// the words of the error, which begin with the place of the fault.
+// the words of the error, which begin with the place of the fault; and
+// for some, what check --lang hr says of it.
 struct Fault : rows::Named {
     std::string file;
     std::string from;
     std::string to;
     std::vector<std::string> error;
+    std::string in_croatian = {};
 };
 
 // clang-format off
@@ -77,7 +79,9 @@ const Fault faults[] = {
      {"integers/parity/cases.toml:4:", "not valid TOML"}},
     {{"misspelled_case_field"}, "integers/parity/cases.toml", "output = \" Upisi broj n:  Broj 7",
      "outptu = \" Upisi broj n:  Broj 7",
-     {"integers/parity/cases.toml:7:1: unknown field `outptu` in a [[case]] (did you mean `output`?)"}},
+     {"integers/parity/cases.toml:7:1: unknown field `outptu` in a [[case]] (did you mean `output`?)"},
+     "integers/parity/cases.toml:7:1: nepoznato polje `outptu` u tablici [[case]] (jeste li mislili "
+     "`output`?)"},
     {{"misspelled_course_field"}, "course.toml", "title = \"Vjezbe\"", "titel = \"Vjezbe\"",
      {"course.toml:1:1: unknown field `titel` (did you mean `title`?)"}},
     {{"unknown_topic_field"}, "course.toml", "exercises =", "programs = [\"parity\"]\nexercises =",
@@ -92,10 +96,12 @@ const Fault faults[] = {
     {{"folder_listed_nowhere"}, "integers/square/cases.toml", "", "[[case]]\n",
      {"integers/square: a folder of the topic integers that course.toml does not list"}},
     {{"case_name_not_a_name"}, "integers/parity/cases.toml", "name = \"zero\"", "name = \"zero 0\"",
-     {"integers/parity/cases.toml:", "the case's name \"zero 0\" is not a name"}},
+     {"integers/parity/cases.toml:", "the case's name \"zero 0\" is not a name"},
+     "ime slučaja \"zero 0\" nije ime: samo slova, znamenke i '_'"},
     {{"output_left_out"}, "integers/parity/cases.toml", "output = \" Upisi broj n:  Broj 10 je paran\\n\"\n", "",
      {"integers/parity/cases.toml:9:1: the case even has no `output`",
-      "check --course COURSE --record EXERCISE"}},
+      "check --course COURSE --record EXERCISE"},
+     "integers/parity/cases.toml:9:1: slučaj even nema `output`: napišite ga"},
     {{"status_not_a_number"}, "integers/parity/cases.toml", "status = 1", "status = \"1\"",
      {"integers/parity/cases.toml:32:10: `status` must be a whole number"}},
     {{"no_cases"}, "integers/parity/cases.toml", "[[case]]", "[[cases]]",
@@ -137,6 +143,12 @@ TEST_P(CourseFault, IsNamedAndNothingRuns)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(fault.error.front()), std::string::npos) << run.err;
+    if (!fault.in_croatian.empty()) {
+        run = run_check({"--lang", "hr", "--course", copy.root.string(), "parity",
+                         example / "integers/parity/parity.c"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(fault.in_croatian), std::string::npos) << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CourseFault, testing::ValuesIn(faults), rows::name_of<Fault>);
