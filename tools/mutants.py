@@ -415,7 +415,7 @@ MUTANTS = [
      "score += kind_of(student, *c) == Kind::passed ? 1 : 0;", "quick", False),
     ("group_of_pairs_split", "tools/grade/reports.cpp", "        root[find(p.a)] = find(p.b);\n", "", "quick", False),
     ("course_field_unchecked", "harness/course.cpp",
-     'only_fields(file, entry, {"name", "checks", "input", "output", "status", "slow", "points"},\n                    " in a [[case]]");',
+     'only_fields(file, entry, {"name", "checks", "input", "output", "status", "slow", "points"},\n                    N_("unknown field `{}` in a [[case]]"));',
      "", "quick", False),
     ("reference_not_checked", "tools/check/check.cpp", "if (!options.course.empty() && !options.course_checked)",
      "if (false)", "quick", False),
