@@ -29,6 +29,8 @@ std::string signal_in_words(int signal)
         return std::string(tr("killed"));
     case SIGXCPU:
         return std::string(tr("out of processor time"));
+    case SIGSYS:
+        return std::string(tr("bad system call: one the sandbox does not allow"));
     case SIGXFSZ:
         return std::string(tr("file too large: it wrote past the limit on a file's size"));
     default:
