@@ -18,8 +18,9 @@ import catalogues from "suite-catalogues";
 const shared = {
   "@codemirror/language": language, "@codemirror/state": state, "@codemirror/view": view,
   "@lezer/common": common, "@lezer/highlight": highlight,
-  // The catalogues, as the default export that words.js imports.
-  "suite-catalogues": {__esModule: true, default: catalogues},
+  // The catalogues: a bundle's require gives them as the default export
+  // that words.js imports.
+  "suite-catalogues": catalogues,
 };
 window.suiteRequire = (name) => {
   if (!(name in shared)) throw new Error("the page scripts do not share " + name);
