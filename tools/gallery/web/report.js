@@ -164,7 +164,9 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
     const [passed, failed, errors] = [count("pass"), count("fail"), count("error")];
     const parts = [fill(trN("{} passed", "{} passed", passed), passed),
                    fill(trN("{} failed", "{} failed", failed), failed)];
-    if (errors > 0) parts.push(fill(trN("{} ended in error", "{} ended in error", errors), errors));
+    if (count("error") > 0) {
+      parts.push(fill(trN("{} ended in error", "{} ended in error", errors), errors));
+    }
     summary.textContent = parts.join(", ");
     summary.classList.add(results.status);
   }
