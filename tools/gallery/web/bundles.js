@@ -14,6 +14,7 @@ import * as language from "@codemirror/language";
 import * as state from "@codemirror/state";
 import * as view from "@codemirror/view";
 import catalogues from "suite-catalogues";
+import {fill, tr} from "./words.js";
 
 const shared = {
   "@codemirror/language": language, "@codemirror/state": state, "@codemirror/view": view,
@@ -33,7 +34,7 @@ export function loadScript(src) {
     const script = document.createElement("script");
     script.src = src;
     script.onload = () => resolve();
-    script.onerror = () => reject(new Error(src + " could not be loaded"));
+    script.onerror = () => reject(new Error(fill(tr("{} could not be loaded"), src)));
     document.body.append(script);
   });
 }

@@ -33,7 +33,10 @@ function signalOf(trap) {
 // How a trap ended a run: undefined behaviour (traps.js), or the signal.
 function endOf(trap, trappedIn) {
   if (trappedOnUndefinedBehaviour(trap, trappedIn)) {
-    return {status: 1, undefined_behaviour: fill(tr("a check stopped the program in {} (a signed overflow, a shift or a division out of range, an index past an array's end, or a function that ends without its return)"), trappedIn)};
+    return {status: 1, undefined_behaviour: fill(tr(
+      "a check stopped the program in {} (a signed overflow, a shift or a division out of " +
+      "range, an index past an array's end, or a function that ends without its return)"),
+                                                 trappedIn)};
   }
   return {signal: signalOf(trap)};
 }

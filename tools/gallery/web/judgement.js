@@ -2,7 +2,7 @@
 // made by the wasm preset from the same sources as check): loaded when a
 // panel first needs it, and kept. Its functions take and give JSON. It
 // speaks the page's language (words.js), as check speaks --lang's.
-import {pageLanguage} from "./words.js";
+import {fill, pageLanguage, tr} from "./words.js";
 
 // Once for the page, though this module is bundled into more than one
 // bundle of the page scripts: the promise is the window's.
@@ -15,7 +15,7 @@ export function loadJudge() {
         judge.ccall("speak", "string", ["string"], [pageLanguage()]);
         resolve(judge);
       }, reject);
-      script.onerror = () => reject(new Error("judge.js could not be loaded"));
+      script.onerror = () => reject(new Error(fill(tr("{} could not be loaded"), "judge.js")));
       document.head.append(script);
     });
   }

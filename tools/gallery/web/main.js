@@ -29,7 +29,9 @@ const runPane = document.getElementById("run-it");
 const running = runPane
   ? loadScript("programs/" + runPane.dataset.program + ".js").then(
       () => installRunPanel(suite, editor),
-      () => { runPane.querySelector(".state").textContent = tr("The program could not be loaded."); })
+      () => {
+        runPane.querySelector(".state").textContent = tr("The program could not be loaded.");
+      })
   : Promise.resolve();
 // Until then suite.run and suite.start wait for it; a stand-in that is
 // still there once its bundle is in says that the page lacks what it stood for.

@@ -108,7 +108,8 @@ function caseRow(test, checks, transcripts, stepThrough) {
   row.dataset.case = test.name;
   row.dataset.status = test.status;
   const summary = element("summary");
-  summary.append(element("span", "status " + test.status, statusWords[test.status] ?? test.status), " ",
+  const status = statusWords[test.status] ?? test.status;
+  summary.append(element("span", "status " + test.status, status), " ",
                  element("code", "name", test.name));
   if (test.status !== "pass") summary.append(" ", element("span", "kind", test.summary));
   if (checks) summary.append(element("span", "checks", checks));
@@ -212,7 +213,8 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
     groups[first].append(row);
     const n = groups[first].querySelectorAll("details.case").length;
     groups[first].firstChild.textContent =
-      fill(trN("the same difference in {} more case", "the same difference in {} more cases", n), n);
+      fill(trN("the same difference in {} more case",
+               "the same difference in {} more cases", n), n);
   }
   view.append(rows);
 }

@@ -118,7 +118,8 @@ export function installRunPanel(suite, editor) {
         } else {
           state.textContent = stoppedBy === "you"
             ? fill(tr("Stopped after {} s: the program was still running."), seconds)
-            : fill(tr("Stopped after {} s: the program was still running (a loop that does not end, or one that takes very long)."),
+            : fill(tr("Stopped after {} s: the program was still running " +
+                      "(a loop that does not end, or one that takes very long)."),
                    timeLimit / 1000);
         }
       },
@@ -169,7 +170,8 @@ export function installRunPanel(suite, editor) {
       result.replaceChildren(shown);
       editor.markMessages(compilerMessages(messages, file).filter((m) => m.severity !== "info"));
       state.textContent =
-        tr("Your version does not compile: the compiler's messages are below and marked in the editor.");
+        tr("Your version does not compile: the compiler's messages are below " +
+           "and marked in the editor.");
     }).finally(() => { runButton.disabled = false; });
   }
 
