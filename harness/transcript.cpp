@@ -2,14 +2,18 @@
 
 #include <cstdio>
 
+#include "words.hpp"
+
 Transcript transcript(std::string_view prompt, std::string_view input, std::string_view output,
                       bool reads)
 {
     if (input.empty())
-        return {std::string(output), "", reads ? "[end of input at once]" : "", ""};
+        return {std::string(output), "", reads ? std::string(tr("[end of input at once]")) : "",
+                ""};
     if (output.substr(0, prompt.size()) != prompt)
         prompt = {};
-    return {std::string(prompt), std::string(input), input.back() == '\n' ? "" : "[end of input]",
+    return {std::string(prompt), std::string(input),
+            input.back() == '\n' ? "" : std::string(tr("[end of input]")),
             std::string(output.substr(prompt.size()))};
 }
 
@@ -78,10 +82,11 @@ std::string transcript_html(std::string_view program, const Transcript& shown, i
     }
     if (!shown.after.empty())
         html += "<span class=\"out\">" + terminal_text(shown.after) + "</span>";
-    html += "</pre>\n<p class=\"end\">exit status " + std::to_string(status) + "</p>\n";
+    html += "</pre>\n<p class=\"end\">" + fill(tr("exit status {}"), {std::to_string(status)}) +
+            "</p>\n";
     if (!err.empty()) {
-        html += "<p class=\"end\">standard error:</p>\n<pre class=\"stderr\" lang=\"hr\">" +
-                html_escaped(err) + "</pre>\n";
+        html += "<p class=\"end\">" + std::string(tr("standard error:")) +
+                "</p>\n<pre class=\"stderr\" lang=\"hr\">" + html_escaped(err) + "</pre>\n";
     }
     return html;
 }

@@ -43,7 +43,8 @@ const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibi
 const pressed = (e) => (e.type === 'checkbox' || e.type === 'radio') && e.labels && e.labels[0]
   ? e.labels[0] : e;
 return Array.from(new Set(Array.from(document.querySelectorAll(
-    'button, input:not([type=hidden]), select, textarea, summary, [role=tab], label.switch-label'))
+    'button, input:not([type=hidden]), select, textarea, summary, [role=tab], label.switch-label, ' +
+    'nav.languages a'))
   .filter(shown).map(pressed)))
   .filter((e) => e.getBoundingClientRect().height < 44)
   .map((e) => (e.id ? '#' + e.id : e.tagName.toLowerCase() + '.' + e.className) + ' ' +
@@ -159,6 +160,19 @@ def main():
                 browser.execute("document.getElementById('step-it-tab').click()")
                 failures += axe_wrong(browser, axe,
                                       f"distinct_prime_factors.html on {size}, the stepper")
+        # The Croatian pages on a phone (a browser in Croatian): the index,
+        # a program's page and its failing Check's report.
+        with browser_session(390, language="hr") as browser:
+            browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
+            for name in ("index.hr", "distinct_prime_factors.hr"):
+                browser.open(f"{origin}/{name}.html")
+                failures += axe_wrong(browser, axe, f"{name}.html on a phone")
+                failures += [f"{name}.html on a phone: a control {c} high"
+                             for c in browser.execute(LOW_CONTROLS)]
+            browser.execute_async(PRESS_CHECK, failing)
+            what = "distinct_prime_factors.hr.html on a phone, a failing Check's report"
+            failures += axe_wrong(browser, axe, what)
+            failures += [f"{what}: a control {c} high" for c in browser.execute(LOW_CONTROLS)]
         # A reader who asked for a dark scheme: the index and a program's
         # page, its panes and tabs.
         with browser_session() as browser:

@@ -32,9 +32,11 @@ def free_port():
 class Browser:
     """One browser session; with a width, the viewport of a phone that wide;
     with page_load "none", open() returns at once, before the page has
-    loaded (for a benchmark that watches it load)."""
+    loaded (for a benchmark that watches it load). The browser's language
+    (navigator.languages) is English unless another is given: the gallery
+    takes a reader to its pages in their browser's language."""
 
-    def __init__(self, width=None, page_load=None):
+    def __init__(self, width=None, page_load=None, language="en-US"):
         self.port = free_port()
         self.driver = subprocess.Popen(["chromedriver", f"--port={self.port}"],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -50,7 +52,10 @@ class Browser:
                         raise
                     time.sleep(0.1)
             options = {"binary": "/usr/bin/chromium",
-                       "args": CHROMIUM_FLAGS + [f"--user-data-dir={self.profile}"]}
+                       "args": CHROMIUM_FLAGS + [f"--user-data-dir={self.profile}",
+                                                 f"--lang={language}",
+                                                 f"--accept-lang={language}"],
+                       "prefs": {"intl.accept_languages": language}}
             if width:
                 options["mobileEmulation"] = {"deviceMetrics": {"width": width, "height": 844,
                                                                 "pixelRatio": 3}}
@@ -165,9 +170,9 @@ def served(folder):
 
 
 @contextlib.contextmanager
-def browser_session(width=None, page_load=None):
+def browser_session(width=None, page_load=None, language="en-US"):
     """A browser for the block, closed after it."""
-    browser = Browser(width, page_load)
+    browser = Browser(width, page_load, language)
     try:
         yield browser
     finally:

@@ -175,7 +175,9 @@ def given_folders(root, traced_dir, tables):
                        (os.path.join(compiler, "clang.wasm"), "\0asm"),
                        (os.path.join(binaryen, "index.js.gz"), "// binaryen\n"),
                        (os.path.join(binaryen, "LICENSE"), "Apache-2.0\n"),
-                       (os.path.join(root, "gallery.js"), "// the page scripts\n")]:
+                       (os.path.join(root, "gallery.js"), "// the page scripts\n"),
+                       # bundled beside gallery.js, as the build bundles it
+                       (os.path.join(root, "offline.js"), "// the service worker's line\n")]:
         with open(path, "w") as f:
             f.write(text)
     traced = os.path.join(root, "traced")
@@ -399,7 +401,7 @@ def panels_wrong(page, table, run, check, step):
     # The program's build and its trace are loaded by the scripts, when
     # needed (the Run pane, the Step pane), not by the page.
     scripts = [s.attrs.get("src") for s in page.all("script")]
-    expected_scripts = ["gallery.js", "offline.js"] if run or check or step else []
+    expected_scripts = ["languages.js", "gallery.js", "offline.js"] if run or check or step else []
     if scripts != expected_scripts:
         wrong.append(f"the page loads {scripts}, expected {expected_scripts}")
     return wrong
@@ -486,7 +488,8 @@ def service_worker_wrong(folder, checked):
             ["binaryen/index.js.gz"] if checked else []):
         wrong.append(f"sw.js keeps the tools {lists['compiler']} and {lists['binaryen']} "
                      "after their first use")
-    for needed in ["index.html", "gallery.js", "offline.js", "gallery.css"]:
+    for needed in ["index.html", "index.hr.html", "greeting.hr.html", "gallery.js", "offline.js",
+                   "languages.js", "gallery.css"]:
         if needed not in lists["pages"]:
             wrong.append(f"sw.js does not keep {needed} at once")
     if checked:
@@ -503,6 +506,45 @@ def service_worker_wrong(folder, checked):
             wrong.append(f"the Check panel says the compiler is "
                          f"{shown.text() if shown else None}, not {size / 1e6:.1f} MB")
     return [f"{os.path.basename(folder)}: {w}" for w in wrong]
+
+
+def languages_wrong(folder, base, panels):
+    """A page (BASE: "index" or a program) in each language: BASE.html in
+    English, BASE.hr.html in Croatian, each with <html lang>, the links of
+    nav.languages to both (its own marked), and its links to the other pages
+    of the gallery in its own language."""
+    wrong = []
+    for language, name in [("en", base + ".html"), ("hr", base + ".hr.html")]:
+        if not os.path.exists(os.path.join(folder, name)):
+            wrong.append(f"{name}: not written")
+            continue
+        page = parsed(folder, name)
+        html_element = page.one("html")
+        if html_element.attrs.get("lang") != language:
+            wrong.append(f"{name}: <html lang={html_element.attrs.get('lang')!r}>")
+        nav = page.one("nav", cls="languages")
+        links = [(a.attrs.get("hreflang"), a.attrs.get("href"), "aria-current" in a.attrs)
+                 for a in (nav.all("a") if nav else [])]
+        expected = [("en", base + ".html", language == "en"),
+                    ("hr", base + ".hr.html", language == "hr")]
+        if links != expected:
+            wrong.append(f"{name}: the languages' links are {links}, expected {expected}")
+        suffix = ".hr.html" if language == "hr" else ".html"
+        for a in page.all("a"):
+            href = a.attrs.get("href", "")
+            target = href.split("#")[0]
+            if (a.attrs.get("hreflang") or "/" in target or not target.endswith(".html")):
+                continue
+            if not target.endswith(suffix) or (language == "en" and target.endswith(".hr.html")):
+                wrong.append(f"{name}: a link to {href} from a page in {language}")
+        tabs = [section.attrs.get("data-tab") for section in page.all("section")
+                if "pane" in section.attrs.get("class", "").split()]
+        if panels and language == "en" and tabs != [p for p in ["Run", "Check", "Step"]
+                                                   if p in panels]:
+            wrong.append(f"{name}: the panes' tabs are {tabs}")
+        if panels and language == "hr" and any(t in ("Run", "Check", "Step") for t in tabs):
+            wrong.append(f"{name}: the panes' tabs are {tabs}, in English")
+    return wrong
 
 
 def gallery_wrong(folder, tables, lessons, highlighted, checked, step_traced):
@@ -531,6 +573,11 @@ def gallery_wrong(folder, tables, lessons, highlighted, checked, step_traced):
         if stepped:
             wrong += trace_wrong(folder, table, source)
         failures += [f"{os.path.basename(folder)}/{program}.html: {w}" for w in wrong]
+        panels = [p for p, here in [("Run", run_here), ("Check", checked), ("Step", stepped)]
+                  if here]
+        failures += [f"{os.path.basename(folder)}/{w}"
+                     for w in languages_wrong(folder, program, panels)]
+    failures += [f"{os.path.basename(folder)}/{w}" for w in languages_wrong(folder, "index", [])]
     return failures + service_worker_wrong(folder, checked)
 
 

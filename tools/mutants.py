@@ -127,7 +127,7 @@ MUTANTS = [
      False),
     # The gallery.
     ("stderr_never_shown", "harness/transcript.cpp", "if (!err.empty()) {", "if (false) {", "quick", False),
-    ("end_of_input_unmarked", "harness/transcript.cpp", 'input.back() == \'\\n\' ? "" : "[end of input]"',
+    ("end_of_input_unmarked", "harness/transcript.cpp", 'input.back() == \'\\n\' ? "" : std::string(tr("[end of input]"))',
      '""', "quick", False),
     ("ampersand_not_escaped", "harness/transcript.cpp", 'html += "&amp;";', 'html += "&";', "quick", False),
     # This round's pieces: the flags of a student's build, the templates,

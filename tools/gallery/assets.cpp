@@ -205,6 +205,10 @@ bool write_scripts(const std::string& folder, const std::string& bundle)
             fs::copy_file(entry.path(), fs::path(folder) / name,
                           fs::copy_options::overwrite_existing);
     }
-    write_file(folder + "/offline.js", web_asset("offline.js"));
+    // offline.js, bundled beside them (it speaks the page's language), and
+    // languages.js, which needs nothing.
+    fs::copy_file(fs::path(bundle).parent_path() / "offline.js", folder + "/offline.js",
+                  fs::copy_options::overwrite_existing);
+    write_file(folder + "/languages.js", web_asset("languages.js"));
     return true;
 }

@@ -42,6 +42,7 @@ std::uintmax_t binaryen_bytes(const std::string& folder);
 void write_service_worker(const std::string& folder);
 
 // gallery.js, the bundle of the page scripts, the bundles beside it that it
-// loads when needed (gallery-NAME.js) and offline.js, which registers the
-// service worker: whether the pages have scripts.
+// loads when needed (gallery-NAME.js), offline.js, which registers the
+// service worker, and languages.js, which takes a reader to the page in
+// the language they chose: whether the pages have scripts.
 bool write_scripts(const std::string& folder, const std::string& bundle);

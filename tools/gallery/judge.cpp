@@ -30,6 +30,11 @@
 //   transcript_html(request)  a run as the pages show it, as JSON {html}; the
 //                         request is JSON: {program, prompt, reads, input,
 //                         stdout, stderr, status}
+//   speak(language)       the reports' and results.json's texts for people
+//                         in that language from now on ("en", "hr": as
+//                         --lang of check), its catalogue built into the
+//                         judge; JSON true, or false and English when it
+//                         has none
 //
 // Bytes travel as strings of one character per byte (codes 0 to 255),
 // which JSON carries as UTF-8.
@@ -45,6 +50,7 @@
 #include "process.hpp"
 #include "student_build.hpp"
 #include "transcript.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -167,6 +173,11 @@ extern "C" const char* transcript_html(const char* request_text)
         {{"html", transcript_html(request.at("program").get<std::string>(), shown,
                                   request.at("status").get<int>(),
                                   bytes_of(request.at("stderr").get<std::string>()))}});
+}
+
+extern "C" const char* speak(const char* language)
+{
+    return handed_back(use_language(language));
 }
 
 int main()

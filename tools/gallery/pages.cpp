@@ -10,6 +10,7 @@
 #include "runs.hpp"
 #include "source_view.hpp"
 #include "templates.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +39,34 @@ std::string in_words(std::size_t n)
     return words;
 }
 
-// A whole page: the frame around the title and the body.
-std::string page(const std::string& title, const std::string& body)
+// The name of each language, in itself, as the switch of the pages shows it.
+std::string language_name(std::string_view language)
 {
-    return fill("page", {{{"title", title}, {"body", body}}, {}, {}});
+    if (language == "en")
+        return "English";
+    if (language == "hr")
+        return "Hrvatski";
+    return std::string(language);
+}
+
+// A whole page (BASE.html in English): the frame around the title and the
+// body, with a link to the page in each language; with scripted, the
+// script that takes the reader to the language they chose (languages.js).
+std::string page(const std::string& base, const std::string& title, const std::string& body,
+                 bool scripted)
+{
+    Fields fields = {
+        {{"title", title}, {"body", body}, {"language", std::string(language_in_use())}},
+        {{"scripted", scripted}},
+        {}};
+    for (const std::string& language : languages()) {
+        fields.lists["languages"].push_back({{{"file_name", page_file(base, language)},
+                                              {"language", language},
+                                              {"language_name", language_name(language)}},
+                                             {{"current", language == language_in_use()}},
+                                             {}});
+    }
+    return fill("page", fields);
 }
 
 // A size as the pages say it: megabytes of 10^6 bytes, one decimal.
@@ -59,6 +84,7 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
     const Fields program = {
         {{"name", table.program},
          {"file", fs::path(table.source).filename().string()},
+         {"file_name", page_file(table.program, language_in_use())},
          {"prompt", prompt},
          {"output_cap", std::to_string(case_limits.output_bytes)},
          {"time_limit_ms", std::to_string(page_run_time_limit.count())},
@@ -81,6 +107,11 @@ std::string panels(const ProgramCases& table, const std::string& prompt, bool re
 
 }  // namespace
 
+std::string page_file(std::string_view base, std::string_view language)
+{
+    return std::string(base) + (language == "en" ? "" : "." + std::string(language)) + ".html";
+}
+
 std::string program_page(const ProgramSource& program, const ProgramCases& table,
                          const std::string& pygmentize, const Place& place)
 {
@@ -99,7 +130,11 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
                       {"panels", panels(table, prompt, reads, place)},
                       {"runs", runs_html(table, prompt, reads)},
                       {"previous", place.previous},
-                      {"next", place.next}},
+                      {"next", place.next},
+                      {"file_name", page_file(program.name, language_in_use())},
+                      {"index_file", page_file("index", language_in_use())},
+                      {"previous_file", page_file(place.previous, language_in_use())},
+                      {"next_file", page_file(place.next, language_in_use())}},
                      {{"reads", reads},
                       {"has_previous", !place.previous.empty()},
                       {"has_next", !place.next.empty()},
@@ -111,15 +146,20 @@ std::string program_page(const ProgramSource& program, const ProgramCases& table
         paragraphs.push_back(
             {{{"text", paragraph.text}}, {{"preformatted", paragraph.preformatted}}, {}});
     }
-    return page(program.name, fill("program", fields));
+    const bool scripted = place.runs_here || place.checks_here || place.stepped;
+    return page(program.name, program.name, fill("program", fields), scripted);
 }
 
 std::string index_page(bool offline)
 {
-    const std::string title = "The programs of the course";
-    Fields fields = {{{"title", title}, {"count", in_words(suite_programs().size())}},
-                     {{"offline", offline}},
-                     {}};
+    const std::string title(tr("The programs of the course"));
+    // English writes a count that begins a sentence in words; the others
+    // in digits.
+    const std::size_t n = suite_programs().size();
+    const std::string count =
+        fill(tr_n("{} small console program", "{} small console programs", n),
+             std::vector<std::string>{language_in_use() == "en" ? in_words(n) : std::to_string(n)});
+    Fields fields = {{{"title", title}, {"count", count}}, {{"offline", offline}}, {}};
     std::vector<Fields>& topics = fields.lists["topics"];
     for (const ProgramSource& program : suite_programs()) {
         if (topics.empty() || topics.back().text["folder"] != program.folder)
@@ -128,7 +168,11 @@ std::string index_page(bool offline)
                               {{"programs", {}}}});
         Lesson lesson = lesson_of(read_file(program.path()), program.name);
         topics.back().lists["programs"].push_back(
-            {{{"name", program.name}, {"lesson", lesson.line}}, {}, {}});
+            {{{"name", program.name},
+              {"file_name", page_file(program.name, language_in_use())},
+              {"lesson", lesson.line}},
+             {},
+             {}});
     }
-    return page(title, fill("index", fields));
+    return page("index", title, fill("index", fields), offline);
 }

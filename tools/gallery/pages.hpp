@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cases.hpp"
 #include "suite.hpp"
@@ -18,6 +19,12 @@ struct Place {
     std::uintmax_t compiler_bytes = 0;  // what the compiler and Binaryen are to fetch,
     std::uintmax_t binaryen_bytes = 0;  // as written
 };
+
+// The file of a page (BASE: a program's name, or "index") in a language:
+// BASE.html in English, in which the gallery is first written, and
+// BASE.LANGUAGE.html in each other of the catalogues' (harness/words.hpp).
+// The pages are written in the language in use.
+std::string page_file(std::string_view base, std::string_view language);
 
 // The whole page of a program, with its source highlighted by Pygments
 // when its path is given.

@@ -23,5 +23,6 @@ std::string fill(std::string_view name, const Fields& fields)
         }
         text = &found->second;
     }
-    return fill_text(*text, fields);
+    // In the language in use, which the writer changes between its rounds.
+    return fill_text(translated(*text), fields);
 }

@@ -5,8 +5,9 @@
 //                  [--programs WASM_BIN_DIR] [--compiler DIR] [--binaryen DIR]
 //                  [--traced DIR]
 //
-// writes FOLDER/index.html, FOLDER/NAME.html for every program and
-// FOLDER/gallery.css; the markup is in templates/, the style sheet and the
+// writes FOLDER/index.html, FOLDER/NAME.html for every program (and
+// index.LANGUAGE.html, NAME.LANGUAGE.html in each other language of the
+// catalogues, po/) and FOLDER/gallery.css; the markup is in templates/, the style sheet and the
 // page scripts in web/ (GALLERY_SOURCES). The lesson of a program is the
 // opening comment of its source; its runs are its quick cases, run now
 // and checked against the table. The source is highlighted by Pygments
@@ -35,6 +36,7 @@
 #include "pages.hpp"
 #include "parallel.hpp"
 #include "traces.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -73,10 +75,12 @@ std::optional<Arguments> arguments(int argc, char** argv)
     return given;
 }
 
-// The page of the i-th program, with a trace of its sample run when the
-// programs built for GDB are given: whether it has one.
+// The page of the i-th program in the language in use, with a trace of its
+// sample run when the programs built for GDB are given (recorded in the
+// first language's round; stepped says which pages have one): whether it
+// has one.
 bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& runs_here,
-                bool checks_here, bool runs_own, bool tracing)
+                bool checks_here, bool runs_own, bool tracing, bool stepped)
 {
     const std::vector<ProgramSource>& programs = suite_programs();
     const ProgramSource& program = programs[i];
@@ -88,32 +92,46 @@ bool write_page(const Arguments& given, std::size_t i, const std::vector<bool>& 
     if (!trace.empty())
         write_file(given.folder + "/traces/" + program.name + ".js",
                    "var traceData = " + trace + ";\n");
+    stepped = stepped || !trace.empty();
     Place place{i > 0 ? programs[i - 1].name : "",
                 i + 1 < programs.size() ? programs[i + 1].name : "",
                 runs_here[i],
                 checks_here,
                 runs_own,
-                !trace.empty(),
+                stepped,
                 checks_here ? compiler_bytes(given.folder) : 0,
                 runs_own ? binaryen_bytes(given.folder) : 0};
-    write_file(given.folder + "/" + program.name + ".html",
+    write_file(given.folder + "/" + page_file(program.name, language_in_use()),
                program_page(program, table, given.pygmentize, place));
-    return !trace.empty();
+    return stepped;
 }
 
-// Every program's page, several at a time (most of the time of a page is
-// Pygments or GDB starting up): how many have a trace.
+// Every program's page and the index in each language of the catalogues,
+// one language after another (the language in use is the program's), the
+// pages of one several at a time (most of the time of a page is Pygments
+// or GDB starting up): how many have a trace.
 std::size_t write_pages(const Arguments& given, const std::vector<bool>& runs_here,
                         bool checks_here, bool runs_own, bool scripted)
 {
     const std::size_t count = suite_programs().size();
-    const bool tracing = scripted && !given.traced_dir.empty();
+    bool tracing = scripted && !given.traced_dir.empty();
     if (tracing)
         std::filesystem::create_directories(given.folder + "/traces");
     std::vector<char> stepped(count, 0);
-    for_each_at_once(count, std::max<std::size_t>(2, usable_cores()), [&](std::size_t i) {
-        stepped[i] = write_page(given, i, runs_here, checks_here, runs_own, tracing) ? 1 : 0;
-    });
+    for (const std::string& language : languages()) {
+        if (!use_language(language))
+            throw std::runtime_error("the catalogue of the language " + language +
+                                     " cannot be read");
+        write_file(given.folder + "/" + page_file("index", language), index_page(scripted));
+        for_each_at_once(count, std::max<std::size_t>(2, usable_cores()), [&](std::size_t i) {
+            stepped[i] =
+                write_page(given, i, runs_here, checks_here, runs_own, tracing, stepped[i] != 0)
+                    ? 1
+                    : 0;
+        });
+        tracing = false;
+    }
+    use_language("en");
     return static_cast<std::size_t>(std::count(stepped.begin(), stepped.end(), 1));
 }
 
@@ -178,7 +196,6 @@ try {
     require_inputs(*given);
     write_style(given->folder, given->pygmentize);
     const bool scripted = write_scripts(given->folder, given->scripts);
-    write_file(given->folder + "/index.html", index_page(scripted));
     std::vector<bool> runs_here =
         write_programs(given->folder, scripted ? given->programs_dir : "");
     const bool checks_here =

@@ -6,16 +6,22 @@
 // first opened). Each sets window.suiteBundles[NAME]. They take
 // CodeMirror from this bundle (suiteRequire, which each of them is
 // given as its require), since the editor's extensions work only with the
-// one copy of its packages that made the editor.
+// one copy of its packages that made the editor; and the catalogues of the
+// pages' words (words.js), of which one copy is enough.
 import * as common from "@lezer/common";
 import * as highlight from "@lezer/highlight";
 import * as language from "@codemirror/language";
 import * as state from "@codemirror/state";
 import * as view from "@codemirror/view";
+import catalogues from "suite-catalogues";
+import {fill, tr} from "./words.js";
 
 const shared = {
   "@codemirror/language": language, "@codemirror/state": state, "@codemirror/view": view,
   "@lezer/common": common, "@lezer/highlight": highlight,
+  // The catalogues: a bundle's require gives them as the default export
+  // that words.js imports.
+  "suite-catalogues": catalogues,
 };
 window.suiteRequire = (name) => {
   if (!(name in shared)) throw new Error("the page scripts do not share " + name);
@@ -28,7 +34,7 @@ export function loadScript(src) {
     const script = document.createElement("script");
     script.src = src;
     script.onload = () => resolve();
-    script.onerror = () => reject(new Error(src + " could not be loaded"));
+    script.onerror = () => reject(new Error(fill(tr("{} could not be loaded"), src)));
     document.body.append(script);
   });
 }

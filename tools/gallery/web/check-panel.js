@@ -16,6 +16,7 @@ import {ask} from "./judgement.js";
 import {showSteps} from "./progress.js";
 import {trappedOnUndefinedBehaviour} from "./traps.js";
 import {compilerMessages, showReport} from "./report.js";
+import {fill, tr, trN} from "./words.js";
 
 // A trap of WebAssembly, as the signal that ends a native program for
 // the same fault (the numbers are Linux's). An integer division's traps
@@ -32,9 +33,10 @@ function signalOf(trap) {
 // How a trap ended a run: undefined behaviour (traps.js), or the signal.
 function endOf(trap, trappedIn) {
   if (trappedOnUndefinedBehaviour(trap, trappedIn)) {
-    return {status: 1, undefined_behaviour: "a check stopped the program in " + trappedIn +
-            " (a signed overflow, a shift or a division out of range, an index past an " +
-            "array's end, or a function that ends without its return)"};
+    return {status: 1, undefined_behaviour: fill(tr(
+      "a check stopped the program in {} (a signed overflow, a shift or a division out of " +
+      "range, an index past an array's end, or a function that ends without its return)"),
+                                                 trappedIn)};
   }
   return {signal: signalOf(trap)};
 }
@@ -107,7 +109,7 @@ export function installCheckPanel(suite, editor, stepThrough) {
     await prepared;
     const file = language ? fileFor(program, language) : fileNow();
     const compiled = await compile(file, source, settings);
-    const head = "compiling " + file + "\n" + compiled.messages;
+    const head = fill(tr("compiling {}"), file) + "\n" + compiled.messages;
     const messages = compilerMessages(compiled.messages, file);
     if (!compiled.wasm) {
       const failed = await ask("compile_failed", {file, messages: compiled.messages});
@@ -115,7 +117,8 @@ export function installCheckPanel(suite, editor, stepThrough) {
     }
     let ran = 0;
     const sayRan = () => {
-      state.textContent = "running the " + cases.length + " cases: " + ran + " done";
+      state.textContent = fill(trN("running the {} case: {} done", "running the {} cases: {} done",
+                                   cases.length), cases.length, ran);
     };
     sayRan();
     const wasm = await WebAssembly.compile(compiled.wasm);
@@ -162,7 +165,7 @@ export function installCheckPanel(suite, editor, stepThrough) {
                         stepThrough});
       tools.hidden = false;
     }, (error) => {
-      state.textContent = "The check could not be made: " + error;
+      state.textContent = fill(tr("The check could not be made: {}"), error);
     }).finally(() => { button.disabled = false; });
   });
 
@@ -176,7 +179,7 @@ export function installCheckPanel(suite, editor, stepThrough) {
   });
   tools.querySelector("button.copy").addEventListener("click", () => {
     navigator.clipboard.writeText(text.textContent).then(
-      () => { state.textContent = "the report is copied"; },
-      () => { state.textContent = "the report could not be copied: select it under text"; });
+      () => { state.textContent = tr("the report is copied"); },
+      () => { state.textContent = tr("the report could not be copied: select it under text"); });
   });
 }

@@ -29,6 +29,7 @@ import {setDiagnostics} from "@codemirror/lint";
 import {Compartment, EditorState, StateEffect, StateField} from "@codemirror/state";
 import {Decoration, EditorView, drawSelection, highlightActiveLineGutter, keymap,
         lineNumbers} from "@codemirror/view";
+import {tr} from "./words.js";
 
 // The step's lines: {now, ran}, line numbers from 1 (0: none).
 const setStep = StateEffect.define();
@@ -158,7 +159,7 @@ export function installEditor(suite) {
         // The text says itself that it takes the focus (a contenteditable
         // alone is not taken so by every checker): its scrolling box is
         // reached by the keyboard.
-        EditorView.contentAttributes.of({"aria-label": "the program's source", lang: "en",
+        EditorView.contentAttributes.of({"aria-label": tr("the program's source"), lang: "en",
                                          tabindex: "0"}),
         EditorView.updateListener.of((update) => {
           if (!update.docChanged) return;

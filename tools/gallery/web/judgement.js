@@ -1,6 +1,8 @@
 // The suite's judgement built for WebAssembly (judge.js of the gallery,
 // made by the wasm preset from the same sources as check): loaded when a
-// panel first needs it, and kept. Its functions take and give JSON.
+// panel first needs it, and kept. Its functions take and give JSON. It
+// speaks the page's language (words.js), as check speaks --lang's.
+import {fill, pageLanguage, tr} from "./words.js";
 
 // Once for the page, though this module is bundled into more than one
 // bundle of the page scripts: the promise is the window's.
@@ -9,8 +11,11 @@ export function loadJudge() {
     window.suiteJudge = new Promise((resolve, reject) => {
       const script = document.createElement("script");
       script.src = "judge.js";
-      script.onload = () => window.judge().then(resolve, reject);
-      script.onerror = () => reject(new Error("judge.js could not be loaded"));
+      script.onload = () => window.judge().then((judge) => {
+        judge.ccall("speak", "string", ["string"], [pageLanguage()]);
+        resolve(judge);
+      }, reject);
+      script.onerror = () => reject(new Error(fill(tr("{} could not be loaded"), "judge.js")));
       document.head.append(script);
     });
   }

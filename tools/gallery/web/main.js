@@ -16,6 +16,7 @@ import {prepareCompiler} from "./compiler.js";
 import {loadBundle, loadScript} from "./bundles.js";
 import {showSteps} from "./progress.js";
 import {installRunPanel} from "./run-panel.js";
+import {tr} from "./words.js";
 
 const named = document.querySelector("[data-program]");
 const suite = {program: named ? named.dataset.program : undefined};
@@ -28,7 +29,9 @@ const runPane = document.getElementById("run-it");
 const running = runPane
   ? loadScript("programs/" + runPane.dataset.program + ".js").then(
       () => installRunPanel(suite, editor),
-      () => { runPane.querySelector(".state").textContent = "The program could not be loaded."; })
+      () => {
+        runPane.querySelector(".state").textContent = tr("The program could not be loaded.");
+      })
   : Promise.resolve();
 // Until then suite.run and suite.start wait for it; a stand-in that is
 // still there once its bundle is in says that the page lacks what it stood for.
@@ -78,7 +81,7 @@ function check() {
       const stepThrough = stepPane
         ? (input) => {
           const recording = stepPane.querySelector(".recording");
-          if (recording) recording.textContent = "loading the stepper\u2026";
+          if (recording) recording.textContent = tr("loading the stepper\u2026");
           return step().then(({stepper}) => stepper && stepper.stepThrough(input));
         }
         : undefined;

@@ -7,7 +7,9 @@
 // browser may otherwise clear it when the disk fills. A page opened from
 // disk registers nothing and says nothing. Each visit asks whether the
 // gallery has changed; a new version takes over as the worker says. A
-// classic script of its own, loaded by every page, the index too.
+// bundle of its own (offline.js), loaded by every page, the index too.
+import {fill, tr} from "./words.js";
+
 (function () {
   if (location.protocol !== "http:" && location.protocol !== "https:") return;
   if (!("serviceWorker" in navigator)) return;
@@ -16,13 +18,14 @@
 
   function say(state) {
     if (line && state.pages) {
-      const works = ["these pages", "Run", "Step"];
-      if (state.tools.compiler) works.push("Check");
-      if (state.tools.binaryen) works.push("Run of your own version");
-      line.textContent = "Ready to work offline: " + works.slice(0, -1).join(", ") + " and " +
-        works[works.length - 1] + " work without the network." +
+      const works = [tr("these pages"), tr("Run"), tr("Step")];
+      if (state.tools.compiler) works.push(tr("Check"));
+      if (state.tools.binaryen) works.push(tr("Run of your own version"));
+      line.textContent =
+        fill(tr("Ready to work offline: {} and {} work without the network."),
+             works.slice(0, -1).join(", "), works[works.length - 1]) +
         (state.has.compiler && !state.tools.compiler
-          ? " Check works offline once it has fetched the compiler." : "");
+          ? " " + tr("Check works offline once it has fetched the compiler.") : "");
       line.hidden = false;
       line.dataset.kept = Object.keys(state.tools).filter((group) => state.tools[group])
         .concat("pages").join(" ");

@@ -15,6 +15,7 @@
 // runtime ends the suite's program on an abort: its message on standard
 // error, status 1.
 import {trappedOnUndefinedBehaviour} from "./traps.js";
+import {fill, tr} from "./words.js";
 
 export function startOwnRun(compiled, outputCap, handlers) {
   let worker = null;
@@ -42,7 +43,7 @@ export function startOwnRun(compiled, outputCap, handlers) {
     if (e.data.end) {
       if (e.data.trap) {
         const said = trappedOnUndefinedBehaviour(e.data.trap, e.data.trapped_in)
-          ? "undefined behaviour: a check stopped the program in " + e.data.trapped_in
+          ? fill(tr("undefined behaviour: a check stopped the program in {}"), e.data.trapped_in)
           : e.data.trap;
         out[2].push(new TextEncoder().encode(said + "\n"));
       }

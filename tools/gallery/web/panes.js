@@ -16,7 +16,8 @@ export function installPanes() {
     const button = document.createElement("button");
     button.type = "button";
     button.id = pane.id + "-tab";
-    button.textContent = pane.dataset.pane;
+    // data-pane names the pane for scripts and tests, data-tab in the page's language.
+    button.textContent = pane.dataset.tab || pane.dataset.pane;
     button.setAttribute("role", "tab");
     button.setAttribute("aria-controls", pane.id);
     pane.setAttribute("role", "tabpanel");

@@ -9,6 +9,8 @@
 //
 // Each case's row carries data-case="NAME" and data-status="pass|fail|error".
 
+import {fill, tr, trN} from "./words.js";
+
 const element = (tag, cls, text) => {
   const e = document.createElement(tag);
   if (cls) e.className = cls;
@@ -44,7 +46,7 @@ function messageList(messages, editor) {
       e.preventDefault();
       editor.goTo(m.line, m.column);
     });
-    item.append(place, ": ", element("span", "severity", m.severity === "info" ? "note" : m.severity),
+    item.append(place, ": ", element("span", "severity", severityWords[m.severity] ?? m.severity),
                 ": " + m.message);
     if (m.more.length) {
       item.append(element("pre", "", m.more.join("\n")));
@@ -55,7 +57,19 @@ function messageList(messages, editor) {
   return list;
 }
 
-const counted = (n, word) => n + " " + word + (n === 1 ? "" : "s");
+// The compiler's words for a message's severity, in the page's language.
+const severityWords = {
+  get error() { return tr("error"); },
+  get warning() { return tr("warning"); },
+  get info() { return tr("note"); },
+};
+
+// A case's status (results.json's word, which tools read) as a person reads it.
+const statusWords = {
+  get pass() { return tr("pass"); },
+  get fail() { return tr("fail"); },
+  get error() { return tr("error"); },
+};
 
 // check's account of a failure: its caret lines (the mark under the first
 // difference) carry class "caret". The box scrolls by itself, so it takes
@@ -94,7 +108,8 @@ function caseRow(test, checks, transcripts, stepThrough) {
   row.dataset.case = test.name;
   row.dataset.status = test.status;
   const summary = element("summary");
-  summary.append(element("span", "status " + test.status, test.status), " ",
+  const status = statusWords[test.status] ?? test.status;
+  summary.append(element("span", "status " + test.status, status), " ",
                  element("code", "name", test.name));
   if (test.status !== "pass") summary.append(" ", element("span", "kind", test.summary));
   if (checks) summary.append(element("span", "checks", checks));
@@ -104,7 +119,7 @@ function caseRow(test, checks, transcripts, stepThrough) {
   const account = test.message.slice(test.message.indexOf("\n") + 1);
   row.append(accountView(account));
   if (stepThrough) {
-    const step = element("button", "step-through", "step through this case");
+    const step = element("button", "step-through", tr("step through this case"));
     step.type = "button";
     step.addEventListener("click", () => stepThrough(test.input));
     row.append(element("p", "", ""));
@@ -121,7 +136,7 @@ function caseRow(test, checks, transcripts, stepThrough) {
       part.append(body);
       return part;
     };
-    runs.append(side("expected", expected), side("your version", actual));
+    runs.append(side(tr("expected"), expected), side(tr("your version"), actual));
   }, () => {});
   return row;
 }
@@ -141,13 +156,18 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
   if (results.status === "error") {
     const errors = messages.filter((m) => m.severity === "error").length;
     const warnings = messages.filter((m) => m.severity === "warning").length;
-    summary.textContent = "does not compile: " + counted(errors, "error") +
-      (warnings > 0 ? ", " + counted(warnings, "warning") : "");
+    summary.textContent = fill(tr("does not compile: {}"),
+                               fill(trN("{} error", "{} errors", errors), errors) +
+      (warnings > 0 ? ", " + fill(trN("{} warning", "{} warnings", warnings), warnings) : ""));
     summary.classList.add("error");
   } else {
     const count = (status) => tests.filter((t) => t.status === status).length;
-    const parts = [count("pass") + " passed", count("fail") + " failed"];
-    if (count("error") > 0) parts.push(count("error") + " ended in error");
+    const [passed, failed, errors] = [count("pass"), count("fail"), count("error")];
+    const parts = [fill(trN("{} passed", "{} passed", passed), passed),
+                   fill(trN("{} failed", "{} failed", failed), failed)];
+    if (count("error") > 0) {
+      parts.push(fill(trN("{} ended in error", "{} ended in error", errors), errors));
+    }
     summary.textContent = parts.join(", ");
     summary.classList.add(results.status);
   }
@@ -157,21 +177,21 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
   if (results.hints && results.hints.length > 0) {
     const list = element("ul", "hints");
     for (const hint of results.hints) {
-      const place = element("a", "place", "line " + hint.line);
+      const place = element("a", "place", fill(tr("line {}"), hint.line));
       place.href = "#L-" + hint.line;
       place.addEventListener("click", (e) => {
         e.preventDefault();
         editor.goTo(hint.line, 1);
       });
       const item = element("li", "hint");
-      item.append(element("span", "severity", "hint"), ": ", place, ": " + hint.text);
+      item.append(element("span", "severity", tr("hint")), ": ", place, ": " + hint.text);
       list.append(item);
     }
-    view.append(element("h3", "", "Likely mistakes"), list);
+    view.append(element("h3", "", tr("Likely mistakes")), list);
   }
   if (messages.length > 0) {
-    const title = element("h3", "", results.status === "error" ? "The compiler's errors"
-                                                               : "The compiler's warnings");
+    const title = element("h3", "", results.status === "error" ? tr("The compiler's errors")
+                                                               : tr("The compiler's warnings"));
     view.append(title, messageList(messages, editor));
   }
   const rows = element("div", "cases");
@@ -192,7 +212,9 @@ export function showReport(view, {results, alike = {}, checks = {}, messages = [
     }
     groups[first].append(row);
     const n = groups[first].querySelectorAll("details.case").length;
-    groups[first].firstChild.textContent = "the same difference in " + counted(n, "more case");
+    groups[first].firstChild.textContent =
+      fill(trN("the same difference in {} more case",
+               "the same difference in {} more cases", n), n);
   }
   view.append(rows);
 }

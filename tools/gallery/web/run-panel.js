@@ -21,6 +21,7 @@ import {showSteps} from "./progress.js";
 import {compilerMessages} from "./report.js";
 import {startSession} from "./session.js";
 import {startTerminal} from "./terminal.js";
+import {fill, tr} from "./words.js";
 
 export function installRunPanel(suite, editor) {
   const panel = document.getElementById("run-it");
@@ -99,7 +100,7 @@ export function installRunPanel(suite, editor) {
         if (yes && since !== null) {
           spent += Date.now() - since;
           since = null;
-          state.textContent = "waiting for input: type a line, then Enter";
+          state.textContent = tr("waiting for input: type a line, then Enter");
         } else if (!yes && since === null) {
           since = Date.now();
           state.textContent = "";
@@ -116,9 +117,10 @@ export function installRunPanel(suite, editor) {
           state.textContent = "";
         } else {
           state.textContent = stoppedBy === "you"
-            ? "Stopped after " + seconds + " s: the program was still running."
-            : "Stopped after " + timeLimit / 1000 + " s: the program was still running " +
-              "(a loop that does not end, or one that takes very long).";
+            ? fill(tr("Stopped after {} s: the program was still running."), seconds)
+            : fill(tr("Stopped after {} s: the program was still running " +
+                      "(a loop that does not end, or one that takes very long)."),
+                   timeLimit / 1000);
         }
       },
     });
@@ -127,7 +129,7 @@ export function installRunPanel(suite, editor) {
         stoppedBy = "limit";
         terminal.stop();
       } else if (since !== null && Date.now() - since >= 1000) {
-        state.textContent = "running for " + (running() / 1000).toFixed(0) + " s\u2026";
+        state.textContent = fill(tr("running for {} s\u2026"), (running() / 1000).toFixed(0));
       }
     }, 250);
     stopButton.disabled = false;
@@ -154,7 +156,7 @@ export function installRunPanel(suite, editor) {
     runButton.disabled = true;
     result.replaceChildren();
     editor.markMessages([]);
-    state.textContent = "compiling your version";
+    state.textContent = tr("compiling your version");
     const compiled = compileOwn(source, showSteps(state, bar));
     compiled.finally(() => { bar.hidden = true; });
     compiled.then(() => {
@@ -167,8 +169,9 @@ export function installRunPanel(suite, editor) {
       shown.textContent = messages;
       result.replaceChildren(shown);
       editor.markMessages(compilerMessages(messages, file).filter((m) => m.severity !== "info"));
-      state.textContent = "Your version does not compile: the compiler's messages are below " +
-        "and marked in the editor.";
+      state.textContent =
+        tr("Your version does not compile: the compiler's messages are below " +
+           "and marked in the editor.");
     }).finally(() => { runButton.disabled = false; });
   }
 

@@ -12,6 +12,7 @@
 import {fromBytes} from "./bytes.js";
 import {stepInWords} from "./progress.js";
 import {compilerMessages} from "./report.js";
+import {fill, tr, trN} from "./words.js";
 
 // The workspace whole on the screen, when it is not: the line in the
 // editor and the stepper's state are then both in sight.
@@ -53,7 +54,7 @@ export function installStepper(suite, editor) {
   // differing parts are marked.
   const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
   function valueView(value, before) {
-    if (value === undefined) return element("span", "undefined", "not yet defined");
+    if (value === undefined) return element("span", "undefined", tr("not yet defined"));
     if (value !== null && typeof value === "object" && Array.isArray(value.fields)) {
       const table = element("table", "fields");
       const old = before && Array.isArray(before.fields) ? before.fields : null;
@@ -92,12 +93,13 @@ export function installStepper(suite, editor) {
     if (scroll && section.offsetParent !== null) workspaceInView(section);
     editor.markStep(step.line, before ? before.line : 0, scroll);
     slider.value = at;
-    let text = "step " + (at + 1) + " of " + steps.length + ": line " + step.line + " of " +
-      step.function;
+    let text = fill(tr("step {} of {}: line {} of {}"), at + 1, steps.length, step.line,
+                    step.function);
     if (at === steps.length - 1 && trace.beyond !== 0) {
       text += trace.beyond > 0
-        ? " (the run goes on for " + trace.beyond + " more steps, not shown)"
-        : " (the run goes on for many more steps, not shown)";
+        ? fill(trN(" (the run goes on for {} more step, not shown)",
+                   " (the run goes on for {} more steps, not shown)", trace.beyond), trace.beyond)
+        : tr(" (the run goes on for many more steps, not shown)");
     }
     where.textContent = text;
     const previous = {};
@@ -139,19 +141,19 @@ export function installStepper(suite, editor) {
   async function record(input, own) {
     const source = own ? editor.text() : editor.original();
     input = fromBytes(new TextEncoder().encode(input));
-    state.textContent = "recording the run\u2026";
+    state.textContent = tr("recording the run\u2026");
     try {
       const recorded = await suite.trace(input, {...(own ? {source} : {}),
         progress: (progress) => {
-          state.textContent = progress.step === "compiling" ? "recording the run\u2026"
-            : "recording the run: " + stepInWords(progress);
+          state.textContent = progress.step === "compiling" ? tr("recording the run\u2026")
+            : fill(tr("recording the run: {}"), stepInWords(progress));
         }});
       if (recorded.error) {
         editor.markMessages(compilerMessages(recorded.messages || "", "")
           .filter((m) => m.severity !== "info"));
-        throw new Error("the source does not compile (the Check panel shows why)");
+        throw new Error(tr("the source does not compile (the Check panel shows why)"));
       }
-      if (!recorded.steps.length) throw new Error("the run has no step to show");
+      if (!recorded.steps.length) throw new Error(tr("the run has no step to show"));
       trace = recorded;
       steps = recorded.steps;
       traced = source;
@@ -160,7 +162,7 @@ export function installStepper(suite, editor) {
       state.textContent = "";
       show(0);
     } catch (error) {
-      state.textContent = "The run could not be recorded: " + (error.message || error);
+      state.textContent = fill(tr("The run could not be recorded: {}"), error.message || error);
     }
   }
   if (form && typeof suite.trace === "function" && location.protocol !== "file:") {

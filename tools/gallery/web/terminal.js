@@ -9,6 +9,7 @@
 // can be shown by the page's switch.
 import {fromBytes} from "./bytes.js";
 import {ask} from "./judgement.js";
+import {tr} from "./words.js";
 
 // The elements of a transcript the harness writes for a run: the program's
 // text in .out, the typed input in kbd, the end of input in .eof, the
@@ -78,7 +79,8 @@ export function startTerminal(result, program, begin, handlers) {
   line.className = "line";
   line.spellcheck = false;
   line.autocomplete = "off";
-  line.setAttribute("aria-label", "input line: Enter hands it to the program, Ctrl-D ends the input");
+  line.setAttribute("aria-label",
+                    tr("input line: Enter hands it to the program, Ctrl-D ends the input"));
 
   // The input line stays at the end of the transcript, hidden but while
   // the program waits.
