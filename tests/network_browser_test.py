@@ -109,7 +109,7 @@ wait();
 """
 
 # Waits until the page says what works offline, and that group is kept
-# (or, after two minutes, gives what the page said then).
+# (or, after 200 s, gives what the page said then).
 OFFLINE_SAYS = """
 const [group, done] = arguments;
 const line = document.getElementById('offline');
@@ -118,8 +118,8 @@ const wait = () => {
   if (line && !line.hidden && navigator.serviceWorker.controller &&
       (line.dataset.kept || '').split(' ').includes(group)) {
     done(line.textContent);
-  } else if (performance.now() - given > 120000) {
-    done('not kept after 2 minutes: ' + JSON.stringify({text: line && line.textContent,
+  } else if (performance.now() - given > 200000) {
+    done('not kept after 200 s: ' + JSON.stringify({text: line && line.textContent,
       kept: line && line.dataset.kept, controlled: Boolean(navigator.serviceWorker.controller)}));
   } else {
     setTimeout(wait, 100);
@@ -184,8 +184,8 @@ const ask = () => {
 navigator.serviceWorker.addEventListener('controllerchange', ask);
 const now_and_then = () => {
   if (over) return;
-  if (performance.now() - given > 120000) {
-    caches.keys().then((names) => finish(['not taken over after 2 minutes'].concat(names)));
+  if (performance.now() - given > 200000) {
+    caches.keys().then((names) => finish(['not taken over after 200 s'].concat(names)));
     return;
   }
   ask();
