@@ -203,6 +203,13 @@ MUTANTS = [
      "line.value = lines.pop();", "line.value = lines[lines.length - 1];", "wasm", False),
     ("stop_said_as_the_time_limit", "tools/gallery/web/run-panel.js",
      'stoppedBy = "you";', 'stoppedBy = "limit";', "wasm", False),
+    # The Run panel's clock: it stops while the program waits at a read,
+    # and goes on after the typed line (run_time_limit_in_browser).
+    ("run_limit_counts_the_wait", "tools/gallery/web/run-panel.js",
+     "          spent += performance.now() - since;\n          since = null;\n", "", "wasm", False),
+    ("run_clock_stopped_after_the_first_wait", "tools/gallery/web/run-panel.js",
+     "          since = performance.now();\n          state.textContent = \"\";\n",
+     "          state.textContent = \"\";\n", "wasm", False),
     ("session_read_after_write_at_once", "tools/gallery/web/session.js",
      "    write: (text) => {\n      resting = over;\n", "    write: (text) => {\n", "wasm", False),
     ("own_crash_ends_with_status_0", "tools/gallery/web/own-run.js",
