@@ -2,7 +2,7 @@
 """A mutation campaign over the harness and the tools: does the everyday
 run notice a slip?
 
-    tools/mutate.py [--list] [--only NAME...]
+    tools/mutate.py [--list] [--only NAME...] [--reuse]
 
 Each mutant of the table (tools/mutants.py) changes one piece of text in
 one file of harness/ or tools/, a slip a developer could make in an
@@ -125,6 +125,9 @@ def main():
     parser = argparse.ArgumentParser(description="A mutation campaign over harness/ and tools/.")
     parser.add_argument("--list", action="store_true", help="check and list the mutants, run nothing")
     parser.add_argument("--only", nargs="*", help="run only these mutants")
+    parser.add_argument("--reuse", action="store_true",
+                        help="bring the clone of an earlier campaign to the committed tree and "
+                             "build on its builds, instead of cloning afresh")
     args = parser.parse_args()
     top = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
                          check=True).stdout.strip()
@@ -137,7 +140,10 @@ def main():
     # --list checks the working tree, so that a change that moves a
     # mutant's text fails the static checks; a campaign, the clone of the
     # committed tree it changes.
-    if not args.list:
+    if not args.list and args.reuse and os.path.isdir(os.path.join(TREE, ".git")):
+        subprocess.run(["git", "fetch", "-q", "origin", "HEAD"], cwd=TREE, check=True)
+        subprocess.run(["git", "reset", "-q", "--hard", "FETCH_HEAD"], cwd=TREE, check=True)
+    elif not args.list:
         subprocess.run(["rm", "-rf", TREE], check=True)
         subprocess.run(["git", "clone", "-q", ".", TREE], check=True)
         # The page scripts' packages (npm ci), shared with the clone.
