@@ -23,9 +23,10 @@ verdict as it comes, and at the end "killed K of N" and the survivors; a
 mutant marked equivalent changes nothing a student or a teacher could see:
 it is run all the same, and counted apart.
 
-The campaign's own builds link with lld (Debian's lld), which links the
-suite's many test executables faster than GNU ld; the
-builds of the repository are left as they are. The whole campaign takes
+The campaign's own builds link with lld (Debian's lld), about twice as
+fast as GNU ld (tools_tests: 0.05 s against 0.09 s), though the time goes
+to compiling and to the tests; the builds of the repository are left as
+they are. The whole campaign takes
 about FIGURE on 2 cores (taskset -c 0,1): run it by hand, not in CI,
 which runs --list (tools/static-checks).
 """
@@ -182,10 +183,14 @@ def main():
     for mutant in chosen:
         step = first_step(mutant[1])
         if step:
-            first[mutant[0]] = (tests_run_by(mutant[4], step[0]), step[1])
+            # Runner by runner, in the table's order: ctest starts the
+            # costliest tests first, and a quick runner's tests would wait
+            # for a slow one's.
+            first[mutant[0]] = ([n for n in (tests_run_by(mutant[4], [r]) for r in step[0]) if n],
+                                step[1])
     for preset in sorted({m[4] for m in chosen}):
         numbers = sorted({n for m in chosen if m[4] == preset and m[0] in first
-                          for n in first[m[0]][0]}, key=int)
+                          for part in first[m[0]][0] for n in part}, key=int)
         if numbers and not run(["ctest", "--preset", preset, "--no-tests=ignore", "-I",
                                 "0,0,0," + ",".join(numbers)], TREE, log):
             sys.exit(f"the unchanged tree fails the first tests of ctest --preset {preset}: "
@@ -207,8 +212,8 @@ def main():
                         for b in BUILDS[preset] if b != "dev" or targets)
             if not built:
                 verdict = "killed (build)"
-            elif not run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore",
-                          "-I", "0,0,0," + ",".join(numbers)], TREE, log):
+            elif not all(run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore",
+                              "-I", "0,0,0," + ",".join(part)], TREE, log) for part in numbers):
                 verdict = "killed (first tests)"
         if verdict is None:
             if preset not in passed_whole:
