@@ -26,8 +26,11 @@ it is run all the same, and counted apart.
 The campaign's own builds link with lld (Debian's lld), about twice as
 fast as GNU ld (tools_tests: 0.05 s against 0.09 s), though the time goes
 to compiling and to the tests; the builds of the repository are left as
-they are. The whole campaign takes
-about FIGURE on 2 cores (taskset -c 0,1): run it by hand, not in CI,
+they are. On 2 cores (taskset -c 0,1) the unchanged tree's builds and
+tests take about 6 minutes, a mutant of the harness about 8 s, one of
+check 20 to 90 s, one of the page scripts a minute or more (the browser's
+tests), and one that passes its first tests (an equivalent one) several
+minutes: the whole campaign, about two hours. Run it by hand, not in CI,
 which runs --list (tools/static-checks).
 """
 import argparse
