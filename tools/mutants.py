@@ -203,6 +203,13 @@ MUTANTS = [
      "line.value = lines.pop();", "line.value = lines[lines.length - 1];", "wasm", False),
     ("stop_said_as_the_time_limit", "tools/gallery/web/run-panel.js",
      'stoppedBy = "you";', 'stoppedBy = "limit";', "wasm", False),
+    # The Run panel's clock: it stops while the program waits at a read,
+    # and goes on after the typed line (run_time_limit_in_browser).
+    ("run_limit_counts_the_wait", "tools/gallery/web/run-panel.js",
+     "          spent += performance.now() - since;\n          since = null;\n", "", "wasm", False),
+    ("run_clock_stopped_after_the_first_wait", "tools/gallery/web/run-panel.js",
+     "          since = performance.now();\n          state.textContent = \"\";\n",
+     "          state.textContent = \"\";\n", "wasm", False),
     ("session_read_after_write_at_once", "tools/gallery/web/session.js",
      "    write: (text) => {\n      resting = over;\n", "    write: (text) => {\n", "wasm", False),
     ("own_crash_ends_with_status_0", "tools/gallery/web/own-run.js",
@@ -558,4 +565,42 @@ MUTANTS = [
     ("gzip_without_asking", "tools/serve.py",
      'or "gzip" not in [part.split(";")[0].strip() for part in accepted.split(",")]):', "):",
      "quick", False),
+]
+
+# Where a file's slips are looked for first: (the file, or the folder it
+# is in; the runners, the test's executable or script as its command names
+# it; the targets those tests need built). tools/mutate.py builds those
+# targets and runs the tests of the mutant's preset that these runners
+# run, stopping at the first failure; a mutant that passes them is built
+# whole and run against its whole preset all the same, so that a runner
+# left out here costs time, never a mutant killed. The first entry that
+# holds the file counts; a file in none is run against its whole preset.
+RUN_PANEL = ["run_panel_browser_test.py", "run_timer_browser_test.py"]
+CHECK_PANEL = ["check_panel_browser_test.py", "parity_browser_test.py"]
+FIRST = [
+    ("harness/student_build.hpp", ["check_tests"], ["check_tests"]),
+    ("harness/outcomes", ["check_tests", "grade_tests"], ["check_tests", "grade_tests"]),
+    ("harness/transcript.cpp", ["tools_tests", "gallery_files_test.py"],
+     ["tools_tests", "gallery_writer", "tables_json"]),
+    ("harness/template.cpp", ["tools_tests", "gallery_files_test.py", "grade_tests"],
+     ["tools_tests", "gallery_writer", "tables_json", "grade_tests"]),
+    ("harness/suite.cpp", ["tools_tests", "suite_tests"], ["tools_tests", "suite_tests"]),
+    ("harness/", ["tools_tests", "check_tests"], ["tools_tests", "check_tests"]),
+    ("tools/check/", ["check_tests", "grade_tests"], ["check_tests", "grade_tests"]),
+    ("tools/grade/", ["grade_tests"], ["grade_tests"]),
+    ("tools/demo.cpp", ["tools_tests"], ["tools_tests"]),
+    ("tools/fuzz_corpus.cpp", ["tools_tests"], ["tools_tests"]),
+    ("tools/install-missing", ["install_missing_test.py"], []),
+    ("tools/serve.py", ["serve_test.py"], []),
+    ("tools/wasm-stdin.js", RUN_PANEL, []),
+    ("tools/gallery/web/run-panel.js", RUN_PANEL, ["gallery_scripts"]),
+    ("tools/gallery/web/terminal.js", RUN_PANEL, ["gallery_scripts"]),
+    ("tools/gallery/web/run-program.js", RUN_PANEL, ["gallery_scripts"]),
+    ("tools/gallery/web/session.js", RUN_PANEL + CHECK_PANEL, ["gallery_scripts"]),
+    ("tools/gallery/web/recorder", ["trace_browser_test.py", "recorder_agreement_test.py"],
+     ["gallery_scripts"]),
+    ("tools/gallery/web/stepper.js", ["stepper_browser_test.py"], ["gallery_scripts"]),
+    ("tools/gallery/web/", CHECK_PANEL, ["gallery_scripts"]),
+    ("tools/gallery/", ["gallery_files_test.py", "tools_tests"],
+     ["gallery_writer", "tables_json", "tools_tests"]),
 ]

@@ -2,38 +2,60 @@
 """A mutation campaign over the harness and the tools: does the everyday
 run notice a slip?
 
-    tools/mutate.py [--list] [--only NAME...]
+    tools/mutate.py [--list] [--only NAME...] [--reuse]
 
 Each mutant of the table (tools/mutants.py) changes one piece of text in
 one file of harness/ or tools/, a slip a developer could make in an
-afternoon. For each, in a
-clone of the committed tree (build/mutate/tree), the script applies it,
-builds the dev preset there and runs the everyday tests
-(ctest --preset quick, or the preset the mutant names), stopping at the
-first failure, then restores the file. The unchanged tree must pass those
-tests first. A mutant is killed when a test
-fails or the build breaks, and survives when everything passes; the
-summary lists the survivors. A mutant marked equivalent changes nothing a
-student or a teacher could see: it is run all the same, and reported
-apart. It takes a while (a minute or so a mutant): run it by hand, not
-in CI.
+afternoon. For each, in a clone of the committed tree (build/mutate/tree),
+the script applies it and then, in two steps, each stopping at the first
+failure:
+  1. it builds only the targets that the tests of the mutant's file need
+     (FIRST in tools/mutants.py) and runs those tests of the mutant's
+     preset (ctest --preset quick, or the preset the mutant names): most
+     mutants are killed here, within seconds;
+  2. a mutant that passed them is built whole (every build its preset
+     runs) and run against the whole preset, the long tests last.
+Then it restores the file. A mutant is killed when a test fails or the
+build breaks, and survives when it passes the whole preset. The unchanged
+tree must pass the tests first: those of step 1 before the first mutant,
+the whole preset before a mutant's step 2 there. It prints each mutant's
+verdict as it comes, and at the end "killed K of N" and the survivors; a
+mutant marked equivalent changes nothing a student or a teacher could see:
+it is run all the same, and counted apart.
+
+The campaign's own builds link with lld (Debian's lld), about twice as
+fast as GNU ld (tools_tests: 0.05 s against 0.09 s), though the time goes
+to compiling and to the tests; the builds of the repository are left as
+they are. On 2 cores (taskset -c 0,1) the unchanged tree's builds and
+tests take about 6 minutes, a mutant of the harness about 8 s, one of
+check 20 to 90 s, one of the page scripts a minute or more (the browser's
+tests), and one that passes its first tests (an equivalent one) several
+minutes: the whole campaign, about two hours. Run it by hand, not in CI,
+which runs --list (tools/static-checks).
 """
 import argparse
+import json
 import os
 import signal
 import subprocess
 import sys
 import time
 
-from mutants import MUTANTS
+from mutants import FIRST, MUTANTS
 
 
 TREE = "build/mutate/tree"
 # The builds that a test preset runs: the mutant is built in each.
 BUILDS = {"quick": ["dev"], "dev": ["dev"], "without-bubblewrap": ["dev"], "mingw-x64": ["dev", "mingw-x64"], "clang": ["clang"],
           "wasm": ["dev", "wasm"]}
+# The build folder of each build preset, whose tests a test preset runs.
+CONFIGURED = {"clang": "build/clang"}
 # The tests that take longest: run after the others.
 LONG_TESTS = "gallery_|Agree|Robustness"
+# The campaign's native builds link with lld: many test executables are
+# linked again for each mutant of the harness.
+LLD = [f"-DCMAKE_{kind}_LINKER_FLAGS=-fuse-ld=lld" for kind in ("EXE", "SHARED", "MODULE")]
+NATIVE = {"dev", "clang"}
 
 
 def run(command, cwd, log):
@@ -87,10 +109,29 @@ def apply(mutant, restore=False):
         f.write(text.replace(old, new))
 
 
+def first_step(path):
+    """The runners and targets of a file's first step (FIRST), or None."""
+    return next(((runners, targets) for holder, runners, targets in FIRST
+                 if path.startswith(holder)), None)
+
+
+def tests_run_by(preset, runners):
+    """The numbers of the tests whose command names one of the runners (its
+    executable or its script), in the build that the test preset runs."""
+    folder = os.path.join(TREE, CONFIGURED.get(preset, "build/dev"))
+    shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=folder, capture_output=True,
+                           text=True, check=True).stdout
+    return [str(number) for number, test in enumerate(json.loads(shown)["tests"], 1)
+            if any(os.path.basename(part) in runners for part in test.get("command", []))]
+
+
 def main():
     parser = argparse.ArgumentParser(description="A mutation campaign over harness/ and tools/.")
     parser.add_argument("--list", action="store_true", help="check and list the mutants, run nothing")
     parser.add_argument("--only", nargs="*", help="run only these mutants")
+    parser.add_argument("--reuse", action="store_true",
+                        help="bring the clone of an earlier campaign to the committed tree and "
+                             "build on its builds, instead of cloning afresh")
     args = parser.parse_args()
     top = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
                          check=True).stdout.strip()
@@ -98,10 +139,15 @@ def main():
     chosen = [m for m in MUTANTS if not args.only or m[0] in args.only]
     names = [m[0] for m in MUTANTS]
     problems = [f"{name}: named twice" for name in sorted(set(names)) if names.count(name) > 1]
+    unknown = set(args.only or []) - set(names)
+    problems += [f"{name}: no such mutant" for name in sorted(unknown)]
     # --list checks the working tree, so that a change that moves a
     # mutant's text fails the static checks; a campaign, the clone of the
     # committed tree it changes.
-    if not args.list:
+    if not args.list and args.reuse and os.path.isdir(os.path.join(TREE, ".git")):
+        subprocess.run(["git", "fetch", "-q", "origin", "HEAD"], cwd=TREE, check=True)
+        subprocess.run(["git", "reset", "-q", "--hard", "FETCH_HEAD"], cwd=TREE, check=True)
+    elif not args.list:
         subprocess.run(["rm", "-rf", TREE], check=True)
         subprocess.run(["git", "clone", "-q", ".", TREE], check=True)
         # The page scripts' packages (npm ci), shared with the clone.
@@ -116,46 +162,92 @@ def main():
             print(f"{m[0]}: {m[1]}{' (equivalent)' if m[5] else ''}{'' if m[4] == 'quick' else ' [' + m[4] + ']'}")
         return 0
 
+    began = time.time()
     os.makedirs(TEMPORARY, exist_ok=True)
     os.environ["TMPDIR"] = os.environ["TEST_TMPDIR"] = os.path.abspath(TEMPORARY) + "/"
+    # A test of several steps may end at its first failing step.
+    os.environ["SUITE_FIRST_FAILURE"] = "1"
     log = os.path.abspath("build/mutate/log")
     open(log, "w").close()
     # Every tool the tests use must be there: a test left out for want of
     # one would let its mutants survive unseen.
-    if not (run(["cmake", "--preset", "dev", "-DSUITE_REQUIRE_ALL_TOOLS=ON"], TREE, log) and run(["cmake", "--build", "--preset", "dev"], TREE, log)):
-        sys.exit("the unchanged tree does not build: see " + log)
-    for preset in sorted({b for m in chosen for b in BUILDS[m[4]]} - {"dev"}):
-        run(["cmake", "--preset", preset], TREE, log)
-        run(["cmake", "--build", "--preset", preset], TREE, log)
-    # The unchanged tree must pass every test the mutants are run against:
-    # a test that fails here, whatever the reason (the machine, the
-    # campaign's own folders), would count every mutant killed.
+    builds = sorted({b for m in chosen for b in BUILDS[m[4]]} | {"dev"})
+    for preset in builds:
+        options = ["-DSUITE_REQUIRE_ALL_TOOLS=ON"] if preset == "dev" else []
+        options += LLD if preset in NATIVE else []
+        if not (run(["cmake", "--preset", preset, *options], TREE, log) and
+                run(["cmake", "--build", "--preset", preset], TREE, log)):
+            sys.exit(f"the unchanged tree does not build the preset {preset}: see {log}")
+    # Each mutant's first tests, by number; the unchanged tree must pass
+    # them all (and the whole preset before a step 2 there): a test that
+    # fails here, whatever the reason (the machine, the campaign's own
+    # folders), would count every mutant killed.
+    first = {}
+    for mutant in chosen:
+        step = first_step(mutant[1])
+        if step:
+            # Runner by runner, in the table's order: ctest starts the
+            # costliest tests first, and a quick runner's tests would wait
+            # for a slow one's.
+            first[mutant[0]] = ([n for n in (tests_run_by(mutant[4], [r]) for r in step[0]) if n],
+                                step[1])
     for preset in sorted({m[4] for m in chosen}):
-        if not run(["ctest", "--preset", preset], TREE, log):
-            sys.exit(f"the unchanged tree fails ctest --preset {preset}: see {log}")
+        numbers = sorted({n for m in chosen if m[4] == preset and m[0] in first
+                          for part in first[m[0]][0] for n in part}, key=int)
+        if numbers and not run(["ctest", "--preset", preset, "--no-tests=ignore", "-I",
+                                "0,0,0," + ",".join(numbers)], TREE, log):
+            sys.exit(f"the unchanged tree fails the first tests of ctest --preset {preset}: "
+                     f"see {log}")
+    passed_whole = set()
+    print(f"the unchanged tree built and tested in {time.time() - began:.0f} s", flush=True)
     kill_left_over()
     killed, survived, equivalent = [], [], []
     for mutant in chosen:
         name, path, _, _, preset, is_equivalent = mutant
         start = time.time()
         apply(mutant)
-        built = all(run(["cmake", "--build", "--preset", b], TREE, log) for b in BUILDS[preset])
-        # The quick tests first, the long ones only for a mutant that
-        # passes them all: most mutants are killed within seconds.
-        passed = built and all(
-            run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore", part,
-                 LONG_TESTS], TREE, log)
-            for part in ("-E", "-R"))
+        verdict = None
+        numbers, targets = first.get(name, ([], []))
+        if numbers:
+            built = all(run(["cmake", "--build", "--preset", b, *(["--target", *targets]
+                                                                  if b == "dev" and targets else [])],
+                            TREE, log)
+                        for b in BUILDS[preset] if b != "dev" or targets)
+            if not built:
+                verdict = "killed (build)"
+            elif not all(run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore",
+                              "-I", "0,0,0," + ",".join(part)], TREE, log) for part in numbers):
+                verdict = "killed (first tests)"
+        if verdict is None:
+            if preset not in passed_whole:
+                # The whole preset on the unchanged tree, once, before the
+                # first mutant that is run against it whole.
+                apply(mutant, restore=True)
+                whole = all(run(["cmake", "--build", "--preset", b], TREE, log)
+                            for b in BUILDS[preset]) and \
+                    run(["ctest", "--preset", preset], TREE, log)
+                if not whole:
+                    sys.exit(f"the unchanged tree fails ctest --preset {preset}: see {log}")
+                passed_whole.add(preset)
+                kill_left_over()
+                apply(mutant)
+            built = all(run(["cmake", "--build", "--preset", b], TREE, log) for b in BUILDS[preset])
+            # The quick tests first, the long ones last.
+            passed = built and all(
+                run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore", part,
+                     LONG_TESTS], TREE, log)
+                for part in ("-E", "-R"))
+            verdict = "survived" if passed else ("killed (build)" if not built else "killed")
         apply(mutant, restore=True)
         kill_left_over()
-        verdict = "survived" if passed else ("killed (build)" if not built else "killed")
         print(f"{name}: {verdict} in {time.time() - start:.0f} s"
               f"{' (equivalent)' if is_equivalent else ''}", flush=True)
-        (equivalent if is_equivalent else survived if passed else killed).append(name)
-    run(["cmake", "--build", "--preset", "dev"], TREE, log)
+        (equivalent if is_equivalent else survived if verdict == "survived" else killed).append(name)
+    for b in builds:
+        run(["cmake", "--build", "--preset", b], TREE, log)
     counted = len(killed) + len(survived)
-    print(f"\n{counted} mutants (and {len(equivalent)} equivalent): {len(killed)} killed, "
-          f"{len(survived)} survived ({100 * len(killed) / max(counted, 1):.0f}% killed)")
+    print(f"\nkilled {len(killed)} of {counted} ({100 * len(killed) / max(counted, 1):.0f}%), "
+          f"{len(equivalent)} equivalent apart, in {(time.time() - began) / 60:.0f} min")
     for name in survived:
         print("survived:", name)
     return 0

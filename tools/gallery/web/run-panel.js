@@ -83,10 +83,12 @@ export function installRunPanel(suite, editor) {
   // A run in the terminal of what begin(handlers) starts.
   function runInTerminal(begin) {
     // The time limit counts the time the program runs, not the time it
-    // waits for the student.
+    // waits for the student: the clock stops while the program waits at a
+    // read and goes on when the typed line is handed on. performance.now()
+    // is a clock that setting the machine's clock does not move.
     let spent = 0;
-    let since = Date.now();
-    const running = () => (since === null ? spent : spent + Date.now() - since);
+    let since = performance.now();
+    const running = () => (since === null ? spent : spent + performance.now() - since);
     let stoppedBy = "";
     let ticker = null;
     const finish = () => {
@@ -98,11 +100,11 @@ export function installRunPanel(suite, editor) {
     const terminal = startTerminal(result, program, begin, {
       waiting: (yes) => {
         if (yes && since !== null) {
-          spent += Date.now() - since;
+          spent += performance.now() - since;
           since = null;
           state.textContent = tr("waiting for input: type a line, then Enter");
         } else if (!yes && since === null) {
-          since = Date.now();
+          since = performance.now();
           state.textContent = "";
         }
       },
@@ -128,7 +130,7 @@ export function installRunPanel(suite, editor) {
       if (running() >= timeLimit) {
         stoppedBy = "limit";
         terminal.stop();
-      } else if (since !== null && Date.now() - since >= 1000) {
+      } else if (since !== null && performance.now() - since >= 1000) {
         state.textContent = fill(tr("running for {} s\u2026"), (running() / 1000).toFixed(0));
       }
     }, 250);
