@@ -307,7 +307,7 @@ def check_button(browser, origin, check, fixtures_dir):
             ("greeting", "unused_variable_greeting.cpp", None, False),
             ("greeting", "compile_error_greeting.cpp", "greeting.cpp:6:32: error: ", True),
             ("greeting", "declared_twice_greeting.cpp", "greeting.cpp:8:17: error: ", True),
-            ("greeting", "warning_and_error_greeting.cpp", "greeting.cpp:9:5: error: ", True)]:
+            ("greeting", "warning_and_error_greeting.cpp", "greeting.cpp:8:5: error: ", True)]:
         path = os.path.join(fixtures_dir, name)
         browser.open(f"{origin}/{program}.html")
         with open(path, encoding="utf-8") as f:
@@ -338,6 +338,11 @@ def check_button(browser, origin, check, fixtures_dir):
                                 f"rows {shown['rows']}")
             errors = sum(severity == "error" for _, _, severity in places)
             warnings = sum(severity == "warning" for _, _, severity in places)
+            # A version whose summary must count a warning beside its error
+            # draws one from the page's compiler too (Clang leaves out some
+            # warnings, an unused variable's, once a function has an error).
+            if name.startswith("warning_and_error") and warnings == 0:
+                failures.append(f"{name}: the page's compiler gave no warning: {report!r}")
             said = f"does not compile: {errors} error" + "s" * (errors != 1)
             if warnings:
                 said += f", {warnings} warning" + "s" * (warnings != 1)

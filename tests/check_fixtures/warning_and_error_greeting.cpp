@@ -1,11 +1,10 @@
-// greeting that does not compile and draws a warning too: an unused
-// variable, and a name that was never declared.
+// greeting that does not compile and draws a warning too: a conversion
+// that does not fit its argument, and a name that was never declared.
 #include <cstdio>
 
 int main()
 {
-    int unused;
-    std::printf("Dobar dan.\n");
+    std::printf("Dobar dan.%d\n", 1.5);
     pozdrav();
     return 0;
 }
