@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 from browser import (SKIP, browser_session, load_tables, native_environment, report, served,
-                     wasm_target_or_skip, write_gallery)
+                     page_compiler_or_skip, write_gallery)
 
 # axe-core, already injected, on the page as it is: the rules of WCAG 2.1 A
 # and AA; each violation of impact serious or critical, with the places.
@@ -105,10 +105,7 @@ def axe_wrong(browser, axe, what):
 def main():
     writer, compiler, binaryen, fixtures_dir, tables_json, folder, scripts, axe_file, traced = \
         sys.argv[1:10]
-    if not wasm_target_or_skip():
-        return SKIP
-    if not os.path.exists(os.path.join(compiler, "bundle.js")):
-        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    if not page_compiler_or_skip(compiler):
         return SKIP
     if not os.path.exists(axe_file):
         print(f"skipped: no {axe_file} (npm ci installs it)")

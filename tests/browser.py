@@ -188,6 +188,18 @@ def wasm_target_or_skip():
     return False
 
 
+def page_compiler_or_skip(compiler):
+    """Whether a test of the page's own compiles runs here: with the wasm
+    test preset, and the Check panel's compiler installed in compiler (npm
+    ci installs it); says why not."""
+    if not wasm_target_or_skip():
+        return False
+    if os.path.exists(os.path.join(compiler, "bundle.js")):
+        return True
+    print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    return False
+
+
 def float_bytes_wrong(trace):
     """float_parameters' trace against what the program holds: at each step
     of print_triplet where both are shown, bytes is the four bytes that

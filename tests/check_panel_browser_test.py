@@ -44,7 +44,7 @@ import tempfile
 import time
 
 from browser import (SKIP, browser_session, load_tables, native_environment, page, report,
-                     served, wasm_target_or_skip, write_gallery)
+                     served, page_compiler_or_skip, write_gallery)
 
 # Fixtures of check's tests, each with the program it is a version of. The
 # page compiles C++ only: the C fixtures that loop forever without a side
@@ -503,10 +503,7 @@ def check_tabs(browser, folder):
 
 def main():
     writer, check, compiler, binaryen, fixtures_dir, tables_json, folder, scripts = sys.argv[1:9]
-    if not wasm_target_or_skip():
-        return SKIP
-    if not os.path.exists(os.path.join(compiler, "bundle.js")):
-        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    if not page_compiler_or_skip(compiler):
         return SKIP
     tables = load_tables(tables_json)
     write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],

@@ -28,7 +28,7 @@ import re
 import sys
 import time
 
-from browser import (SKIP, browser_session, load_tables, report, served, wasm_target_or_skip,
+from browser import (SKIP, browser_session, load_tables, report, served, page_compiler_or_skip,
                      write_gallery)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools",
@@ -166,10 +166,7 @@ def english_left(texts_on_page, english, croatian, data):
 def main():
     writer, compiler, binaryen, tables_json, folder, scripts, catalogues = sys.argv[1:8]
     traced = sys.argv[8:9]
-    if not wasm_target_or_skip():
-        return SKIP
-    if not os.path.exists(os.path.join(compiler, "bundle.js")):
-        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    if not page_compiler_or_skip(compiler):
         return SKIP
     tables = load_tables(tables_json)
     table = next(t for t in tables if t["program"] == PROGRAM)

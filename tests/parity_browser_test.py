@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 from browser import (SKIP, browser_session, native_environment, report, served,
-                     wasm_target_or_skip, write_gallery)
+                     page_compiler_or_skip, write_gallery)
 
 # (program, fixture, what it is), a fixture of parity_fixtures/ or of
 # check_fixtures/ (../check_fixtures/NAME).
@@ -85,10 +85,7 @@ def graded(grade, fixtures_dir, work):
 
 def main():
     writer, check, grade, compiler, binaryen, fixtures_dir, folder, scripts = sys.argv[1:9]
-    if not wasm_target_or_skip():
-        return SKIP
-    if not os.path.exists(os.path.join(compiler, "bundle.js")):
-        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    if not page_compiler_or_skip(compiler):
         return SKIP
     write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],
                   "--compiler", compiler, "--binaryen", binaryen)

@@ -23,7 +23,7 @@ import os
 import sys
 import time
 
-from browser import SKIP, browser_session, report, served, wasm_target_or_skip, write_gallery
+from browser import SKIP, browser_session, report, served, page_compiler_or_skip, write_gallery
 
 # Starts a run by the Run button, of the editor's text when source is not
 # null, and gives the panel's time limit once the program waits for input.
@@ -123,10 +123,7 @@ def check_long_computation(browser, origin, fixtures_dir):
 
 def main():
     writer, compiler, binaryen, fixtures_dir, folder, scripts = sys.argv[1:7]
-    if not wasm_target_or_skip():
-        return SKIP
-    if not os.path.exists(os.path.join(compiler, "bundle.js")):
-        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    if not page_compiler_or_skip(compiler):
         return SKIP
     write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"],
                   "--compiler", compiler, "--binaryen", binaryen)

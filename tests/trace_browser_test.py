@@ -36,7 +36,7 @@ import time
 
 from browser import (SKIP, STRUCT_FIELDS, browser_session, float_bytes_wrong, load_tables,
                      native_environment, report, served, struct_fields_wrong,
-                     wasm_target_or_skip, write_gallery)
+                     page_compiler_or_skip, write_gallery)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RECORD = os.path.join(HERE, "..", "tools", "gallery", "record.mjs")
@@ -152,10 +152,7 @@ def native_output(source, text):
 def main():
     # The compiler as npm installs it (for Node) and as the gallery ships it.
     writer, compiler, tables_json, folder, scripts, traced, shipped = sys.argv[1:8]
-    if not wasm_target_or_skip():
-        return SKIP
-    if not os.path.exists(os.path.join(compiler, "bundle.js")):
-        print(f"skipped: no compiler in {compiler} (npm ci installs it)")
+    if not page_compiler_or_skip(compiler):
         return SKIP
     tables = {t["program"]: t for t in load_tables(tables_json)}
     # The stepper's page needs its sample traced by GDB: distinct_prime_factors'
