@@ -193,8 +193,8 @@ void time_the_program_only(std::vector<std::string>& words, RunOptions& options)
     const std::string fd = std::to_string(options.stage_descriptor);
     std::string names;
     for (const char* folder : {private_home, "/tmp", "/dev/shm"}) {
-        const std::string f(folder);
-        names += " " + f + "/* " + f + "/.[!.]* " + f + "/..?*";
+        for (const char* pattern : {"/*", "/.[!.]*", "/..?*"})
+            names.append(" ").append(folder).append(pattern);
     }
     words.insert(words.end(),
                  {"sh", "-c",
@@ -438,6 +438,32 @@ void remove_sandbox_folders()
     folders.clear();
 }
 
+namespace {
+
+// How a run in the sandbox ended, its sandbox's own part taken out: how
+// the program ended, the limit it met, what it started.
+void tell_the_end(RunResult& run, const Limits& limits)
+{
+    // bubblewrap ends with 128 + the signal that ended the program, as a
+    // shell does: a program that exits with such a status reads as killed.
+    if (sandbox_isolates() && run.exited() && run.status > 128 && run.status < 128 + 65) {
+        run.signal = run.status - 128;
+        run.status = -1;
+    }
+    // The filter kills a try to use the network with SIGSYS, which nothing
+    // else in a run sends.
+    run.network_tried = run.signal == SIGSYS && !isolation().network_filter.empty();
+    run.limit_met = limit_met(run, limits);
+    // What the program started: bubblewrap runs it under three processes
+    // of its own (the one started, the first in the namespaces, and the
+    // shell that starts it); the fallback runs it as it is.
+    const int own = sandbox_isolates() ? 4 : 1;
+    run.processes_started = std::max(0, run.peak_processes - own);
+    run.threads_started = run.peak_threads;
+}
+
+}  // namespace
+
 RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view input,
                         RunOptions options, const Limits& limits)
 {
@@ -483,22 +509,7 @@ RunResult run_sandboxed(const std::vector<std::string>& argv, std::string_view i
     }
     command.insert(command.end(), program.begin(), program.end());
     RunResult run = run_command(command, input, options);
-    // bubblewrap ends with 128 + the signal that ended the program, as a
-    // shell does: a program that exits with such a status reads as killed.
-    if (sandbox_isolates() && run.exited() && run.status > 128 && run.status < 128 + 65) {
-        run.signal = run.status - 128;
-        run.status = -1;
-    }
-    // The filter kills a try to use the network with SIGSYS, which nothing
-    // else in a run sends.
-    run.network_tried = run.signal == SIGSYS && !isolation().network_filter.empty();
-    run.limit_met = limit_met(run, limits);
-    // What the program started: bubblewrap runs it under three processes
-    // of its own (the one started, the first in the namespaces, and the
-    // shell that starts it); the fallback runs it as it is.
-    const int own = sandbox_isolates() ? 4 : 1;
-    run.processes_started = std::max(0, run.peak_processes - own);
-    run.threads_started = run.peak_threads;
+    tell_the_end(run, limits);
     run.files_written = sandbox_isolates() ? files_named(run.said_after_start, executable)
                                            : files_left_in(folder->path, program[0]);
     return run;
