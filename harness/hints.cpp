@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -79,7 +78,7 @@ const std::array<HintWords, 23> table = {{
 // clang-format on
 
 // The words around a hint's own, beside the table for the same reason:
-// "{}" stands for what each place adds, in order.
+// "{}" stands for what each place adds, in order (fill, words.hpp).
 // Each is translated where it is used (words.hpp).
 constexpr std::string_view report_line = N_("hint: line {}: {}\n");
 constexpr std::string_view message_line = N_("line {}: {}");
@@ -87,21 +86,6 @@ constexpr std::string_view fails_there = N_(" (case {} fails there)");
 constexpr std::string_view both_fail_there = N_(" (cases {} and {} fail there)");
 constexpr std::string_view this_division = N_("this division");
 constexpr std::string_view conversion_without_h = N_("a conversion without h");
-
-// Words with their "{}" filled in, in order.
-std::string filled(std::string_view words, std::initializer_list<std::string_view> details)
-{
-    std::string text(words);
-    std::size_t at = 0;
-    for (std::string_view detail : details) {
-        at = text.find("{}", at);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, detail);
-        at += detail.size();
-    }
-    return text;
-}
 
 // ---- The source as tokens -------------------------------------------------
 
@@ -977,7 +961,7 @@ const HintWords& hint_words(Mistake mistake)
 
 Hint hint_at(std::size_t line, Mistake mistake, std::string_view detail)
 {
-    return {line, mistake, filled(tr(hint_words(mistake).words), {detail})};
+    return {line, mistake, fill(tr(hint_words(mistake).words), {std::string(detail)})};
 }
 
 std::vector<Hint> diagnostic_hints(std::string_view messages, std::string_view file_name)
@@ -1102,8 +1086,8 @@ std::vector<Hint> chosen_hints(const std::vector<Hint>& found, const std::vector
                     names.push_back(o.c->name);
             }
             if (!names.empty()) {
-                shown.text += names.size() == 1 ? filled(tr(fails_there), {names[0]})
-                                                : filled(tr(both_fail_there), {names[0], names[1]});
+                shown.text += names.size() == 1 ? fill(tr(fails_there), {names[0]})
+                                                : fill(tr(both_fail_there), {names[0], names[1]});
             }
         }
         chosen.push_back(std::move(shown));
@@ -1115,7 +1099,7 @@ std::string hints_report(const std::vector<Hint>& hints)
 {
     std::string report;
     for (const Hint& h : hints)
-        report += filled(tr(report_line), {std::to_string(h.line), h.text});
+        report += fill(tr(report_line), {std::to_string(h.line), h.text});
     return report;
 }
 
@@ -1126,6 +1110,5 @@ void add_hints(nlohmann::json& results, const std::vector<Hint>& hints)
         list.push_back({{"line", h.line}, {"text", h.text}});
     results["hints"] = list;
     if (!hints.empty())
-        results["message"] =
-            filled(tr(message_line), {std::to_string(hints[0].line), hints[0].text});
+        results["message"] = fill(tr(message_line), {std::to_string(hints[0].line), hints[0].text});
 }
