@@ -13,7 +13,9 @@
 
 struct Case {
     std::string name;      // letters, digits and '_' only
-    std::string checks;    // what the case is there for, in a few plain words
+    std::string checks;    // what the case is there for, in a few plain words; shown
+                           // through the catalogue (tr), which may have it in
+                           // the reader's language
     std::string input;     // standard input, byte for byte
     std::string output;    // the whole standard output, prompt included
     int status = 0;        // 1: the read failed, a message went to standard error

@@ -15,6 +15,9 @@
 #include "cases.hpp"
 
 // A topic: its folder, its title, and the names of its exercises in order.
+// The titles, and what each case checks, are shown through the catalogue
+// (tr): the suite's own course is written in English and translated in
+// po/; a teacher's course is shown in the words it is written in.
 struct Topic {
     std::string folder;
     std::string title;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "words.hpp"
+
 namespace {
 
 std::string environment_value(const char* name, const char* fallback)
@@ -122,7 +124,7 @@ std::string topic_title(std::string_view folder)
 {
     for (const Topic& topic : topics()) {
         if (topic.folder == folder)
-            return topic.title;
+            return std::string(tr(topic.title));
     }
     throw std::runtime_error("no topic " + std::string(folder) + " in the course");
 }

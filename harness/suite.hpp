@@ -81,6 +81,6 @@ std::vector<std::string> built_programs();
 // list of programs and the gallery's pages show them).
 const std::vector<Topic>& topics();
 
-// The title of a topic's folder, e.g. "Integer exercises"; throws for a
-// folder that is no topic of the course.
+// The title of a topic's folder in the language in use, e.g. "Integer
+// exercises"; throws for a folder that is no topic of the course.
 std::string topic_title(std::string_view folder);

@@ -178,7 +178,7 @@ Verdict judge(const Case& c, const RunResult& run)
         return v;
     }
     if (!c.checks.empty())
-        v.details = indented(tr("checks: "), c.checks);
+        v.details = indented(tr("checks: "), tr(c.checks));
     v.details += indented(tr("input: "), c.input.empty() ? std::string(tr("(none)"))
                                                          : visible(shortened(c.input, 300)));
     if (run.out != c.output) {

@@ -357,6 +357,13 @@ std::string_view tr(std::string_view text)
     return found->second;
 }
 
+bool has_translation(std::string_view text)
+{
+    const auto& translations = catalogue().translations;
+    auto found = translations.find(text);
+    return found != translations.end() && !found->second.empty();
+}
+
 std::string_view tr_n(std::string_view singular, std::string_view plural, unsigned long n)
 {
     const auto& translations = catalogue().translations;

@@ -43,6 +43,10 @@ std::string_view language_in_use();
 // called again) and the text given.
 std::string_view tr(std::string_view text);
 
+// Whether the catalogue of the language in use has the text: a text of a
+// course may be its own translation ("M(0, 0) = 0").
+bool has_translation(std::string_view text);
+
 // The form of a text for the number n: English has one for 1 and one for
 // the rest; Croatian three (1 slučaj, 2 slučaja, 5 slučajeva, 21 slučaj),
 // chosen by the catalogue's Plural-Forms.

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cases.hpp"
 #include "kinds.hpp"
 #include "named_rows.hpp"
 #include "outcomes.hpp"
+#include "suite.hpp"
+#include "verdict.hpp"
 #include "visible_text.hpp"
 #include "words.hpp"
 
@@ -215,6 +218,33 @@ TEST(Words, LabelsOfTheDifferenceLineUpInCroatian)
               "  očekivani redak | b\u21b5\n"
               "  tvoj redak      | c\u21b5\n"
               "                    ^\n");
+}
+
+// The suite's own course is written in English and read in Croatian too:
+// every topic's title and every case's account of what it checks has its
+// Croatian words, and a failing case's report shows them.
+TEST(Words, TheCourseInCroatian)
+{
+    Locale locale(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(use_language("hr"));
+    for (const Topic& topic : topics()) {
+        EXPECT_TRUE(has_translation(topic.title)) << topic.title;
+        EXPECT_EQ(topic_title(topic.folder), tr(topic.title));
+    }
+    for (const ProgramCases& table : case_tables()) {
+        for (const Case& c : table.cases)
+            EXPECT_TRUE(has_translation(c.checks)) << table.program << ", case " << c.name;
+    }
+    const Case& sample = table_of("prime_by_trial")->cases.front();
+    RunResult run;
+    run.status = sample.status;
+    run.out = sample.output + "x";
+    std::string details = judge(sample, run).details;
+    EXPECT_NE(details.find("provjerava: " + std::string(tr(sample.checks))), std::string::npos)
+        << details;
+    ASSERT_TRUE(use_language("en"));
+    EXPECT_EQ(tr(sample.checks), sample.checks);
+    EXPECT_EQ(topic_title("integers"), "Integer exercises");
 }
 
 TEST(Words, FillTakesTheValuesInOrder)

@@ -152,7 +152,7 @@ std::string programs_by_topic()
 {
     std::string text;
     for (const Topic& topic : topics()) {
-        std::string line = "  " + topic.title + ":";
+        std::string line = "  " + std::string(tr(topic.title)) + ":";
         for (const ProgramSource& program : suite_programs()) {
             if (program.folder != topic.folder)
                 continue;

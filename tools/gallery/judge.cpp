@@ -88,7 +88,7 @@ extern "C" const char* check_settings(const char* program)
     nlohmann::json cases = nlohmann::json::array();
     for (const Case* c : cases_where(*table, false)) {
         cases.push_back({{"name", c->name},
-                         {"checks", c->checks},
+                         {"checks", std::string(tr(c->checks))},
                          {"input", c->input},
                          {"timeout_ms", static_cast<long long>(case_limits.seconds * 1000)}});
     }

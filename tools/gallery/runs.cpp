@@ -6,6 +6,7 @@
 #include "templates.hpp"
 #include "transcript.hpp"
 #include "verdict.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string run_html(const ProgramCases& table, const Case& c, const std::string
     Transcript shown = transcript(prompt, c.input, run.out, reads);
     return fill("run",
                 {{{"case", c.name},
-                  {"checks", c.checks},
+                  {"checks", std::string(tr(c.checks))},
                   {"transcript", transcript_html(table.program, shown, run.status, run.err)}},
                  {{"sample", sample}},
                  {}});
