@@ -48,6 +48,15 @@ export function installStepper(suite, editor) {
     return e;
   };
 
+  // The recorders' marks for a value they do not show, in the page's
+  // language; a value itself is never one of them (a text is in quotes).
+  function markInWords(value) {
+    const marks = new Map([["(not shown)", tr("(not shown)")],
+                           ["(a pointer: not shown)", tr("(a pointer: not shown)")],
+                           ["(a lambda)", tr("(a lambda)")]]);
+    return marks.get(value) ?? value;
+  }
+
   // A value: text, a list (an array, a std::array), {chars: [...]} (a
   // char array) or {fields: [{name, value}]} (a struct, shown as its
   // fields); before, the same variable's value at the step before, whose
@@ -69,7 +78,7 @@ export function installStepper(suite, editor) {
       return table;
     }
     const items = Array.isArray(value) ? value : value.chars;
-    if (!items) return element("span", "value", value);
+    if (!items) return element("span", "value", markInWords(value));
     const table = element("table", "array");
     const indices = table.insertRow();
     const boxes = table.insertRow();
