@@ -373,6 +373,7 @@ struct Child {
     Descriptor from_stages;   // RunOptions::stage_descriptor, when given
     std::string stage_lines;  // what it has said there
     bool started = false;     // it has said that the program has started
+    bool finished = false;    // and then that the program has ended
     int wait_status = 0;
     rusage usage{};
 
@@ -538,6 +539,45 @@ bool holds_too_many(const Child& child, const RunOptions& options, bool by_tree,
     return false;
 }
 
+// Where what a command said on its descriptor of stages goes on after its
+// two lines (the program has started, it has ended), or 0 before both.
+std::size_t second_line_end(const std::string& stage_lines)
+{
+    const std::size_t first = stage_lines.find('\n');
+    const std::size_t second =
+        first == std::string::npos ? std::string::npos : stage_lines.find('\n', first + 1);
+    return second == std::string::npos ? 0 : second + 1;
+}
+
+// Follows what the command has said of its stages: the time limit counts
+// from the line that says the program has started, and stops at the one
+// that says it has ended; the command's own time before and after is
+// bounded by the stage limit.
+void follow_stages(Child& child, const RunOptions& options, Clock::time_point& deadline)
+{
+    if (!child.started && child.stage_lines.find('\n') != std::string::npos) {
+        deadline = Clock::now() + options.timeout;
+        child.started = true;
+    }
+    if (child.started && !child.finished && second_line_end(child.stage_lines) != 0) {
+        deadline = Clock::now() + options.stage_limit;
+        child.finished = true;
+    }
+}
+
+// Whether a run whose limit has come goes on all the same: a line written
+// as the limit came may say that the program has ended, or started, and
+// its limit is then another.
+bool stage_said_in_time(Child& child, std::string_view& input, const RunOptions& options,
+                        Clock::time_point& deadline, RunResult& run)
+{
+    const bool started = child.started;
+    const bool finished = child.finished;
+    serve_streams(child, input, milliseconds(0), run);
+    follow_stages(child, options, deadline);
+    return child.started != started || child.finished != finished;
+}
+
 // Gives the child its input and collects its output until it ends (true),
 // or the time limit passes or the output goes over the cap (false).
 bool exchange(Child& child, std::string_view input, const RunOptions& options,
@@ -545,7 +585,7 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
 {
     const Clock::time_point never = Clock::time_point::max();
     // The time limit counts from the start, or from the line that says the
-    // program has started.
+    // program has started until the line that says it has ended.
     Clock::time_point deadline =
         start_time + (options.stage_descriptor >= 0 ? options.stage_limit : options.timeout);
     Clock::time_point close_input_at = never;
@@ -565,7 +605,7 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
             return true;
         }
         Clock::time_point now = Clock::now();
-        if (now >= deadline)
+        if (now >= deadline && !stage_said_in_time(child, input, options, deadline, run))
             return false;
         if (now >= count_at) {
             if (holds_too_many(child, options, by_tree, run))
@@ -589,10 +629,7 @@ bool exchange(Child& child, std::string_view input, const RunOptions& options,
         if (count_at != never)
             wait = std::min(wait, std::chrono::ceil<milliseconds>(count_at - now));
         serve_streams(child, input, wait, run);
-        if (!child.started && child.stage_lines.find('\n') != std::string::npos) {
-            deadline = Clock::now() + options.timeout;
-            child.started = true;
-        }
+        follow_stages(child, options, deadline);
         if (run.out.size() > options.output_cap || run.err.size() > options.output_cap) {
             run.output_cut = true;
             return false;
@@ -658,9 +695,9 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
     drain(child.from_output, run.out, options.output_cap);
     drain(child.from_error, run.err, options.output_cap);
     drain(child.from_stages, child.stage_lines, options.output_cap);
-    if (const std::size_t first_line = child.stage_lines.find('\n');
-        first_line != std::string::npos && (run.exited() || run.signal != 0))
-        run.said_after_start = child.stage_lines.substr(first_line + 1);
+    if (const std::size_t lines_end = second_line_end(child.stage_lines);
+        lines_end != 0 && (run.exited() || run.signal != 0))
+        run.said_after_start = child.stage_lines.substr(lines_end);
     if (options.windows_line_ends) {
         run.out = with_lf_line_ends(run.out);
         run.err = with_lf_line_ends(run.err);

@@ -67,7 +67,9 @@ struct RunOptions {
     // of given_files), the command is given a pipe as this descriptor, and
     // the time limit counts from the first line written there: what comes
     // before it takes at most stage_limit, and is not the program's time.
-    // What it writes there after that line, until it ends, is the run's
+    // A second line says the program has ended: the time limit stops, and
+    // what the command does after it takes at most stage_limit too. What
+    // it writes there after that line, until it ends, is the run's
     // RunResult::said_after_start.
     int stage_descriptor = -1;
     std::chrono::milliseconds stage_limit{std::chrono::seconds(10)};

@@ -50,8 +50,8 @@ struct RunResult {
     // Whether the sandbox told a try to use the network (sandbox.hpp).
     bool network_tried = false;
     // What a command run in stages wrote on its descriptor of stages after
-    // the line that said the program had started (RunOptions::stage_descriptor),
-    // when it ended by itself; else empty.
+    // the lines that said the program had started and ended
+    // (RunOptions::stage_descriptor), when it ended by itself; else empty.
     std::string said_after_start;
     // The files the program left in the folders it may write (its own,
     // its /tmp), by name, when the sandbox could see them (sandbox.hpp).

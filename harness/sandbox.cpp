@@ -181,12 +181,13 @@ void add_network_filter(std::vector<std::string>& words, RunOptions& options,
 // once, or just after many). Inside them, a shell says so on the
 // descriptor after the files given, then runs the program, without that
 // descriptor: the run's time limit counts from there. When the program
-// has ended, the shell names there what it left in the folders it may
-// write, a hundred names at most, with its own commands alone (a process
-// started then would count as one of the program's). It ends as the
-// program did. The program's standard error is the run's; the shell's
-// own, where it would say how a program killed by a signal ended, is
-// /dev/null.
+// has ended, the shell says so, which stops the time limit (what the
+// shell and bubblewrap do after it is theirs, however busy the machine),
+// then names what it left in the folders it may write, a hundred names at
+// most, with its own commands alone (a process started then would count
+// as one of the program's). It ends as the program did. The program's
+// standard error is the run's; the shell's own, where it would say how a
+// program killed by a signal ended, is /dev/null.
 void time_the_program_only(std::vector<std::string>& words, RunOptions& options)
 {
     options.stage_descriptor = static_cast<int>(3 + options.given_files.size());
@@ -199,7 +200,7 @@ void time_the_program_only(std::vector<std::string>& words, RunOptions& options)
     words.insert(words.end(),
                  {"sh", "-c",
                   "echo started >&" + fd + "; exec 9>&2 2>/dev/null; (exec \"$@\" 2>&9 9>&- " + fd +
-                      ">&-); s=$?; n=0; for f in" + names +
+                      ">&-); s=$?; echo ended >&" + fd + "; n=0; for f in" + names +
                       "; do [ -e \"$f\" ] || [ -L \"$f\" ] || continue; printf '%s\\0' \"$f\" >&" +
                       fd + "; n=$((n + 1)); [ \"$n\" -lt 100 ] || break; done; exit $s",
                   "sh"});

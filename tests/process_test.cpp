@@ -145,8 +145,9 @@ TEST_P(ProcessGroup, IsStoppedOnlyBeyondTheMost)
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessGroup, testing::ValuesIn(groups), rows::name_of<Group>);
 
 // A command that says on a descriptor when its program starts (a
-// sandbox): the time limit counts from that line, and the command's own
-// time before it is bounded by the stage limit (2 s here). Each row leaves
+// sandbox): the time limit counts from that line until the line that says
+// the program has ended, and the command's own time before and after is
+// bounded by the stage limit (2 s here). Each row leaves
 // more than half a second between what it does and its limit, so that a
 // busy machine does not change the verdict.
 struct Stages : rows::Named {
@@ -165,6 +166,10 @@ const Stages stages[] = {
     {{"a_line_ends_at_its_line_end"}, "printf star >&3; sleep 0.8; echo ted >&3; sleep 0.3",
      milliseconds(1000), false, 1.1, 4.0},
     {{"start_never_said"}, "sleep 5", milliseconds(500), true, 2.0, 3.5},
+    {{"time_after_the_end_not_counted"}, "echo started >&3; sleep 0.2; echo ended >&3; sleep 1.3",
+     milliseconds(1000), false, 1.5, 4.0},
+    {{"time_after_the_end_bounded"}, "echo started >&3; echo ended >&3; sleep 5",
+     milliseconds(1000), true, 2.0, 3.5},
 };
 // clang-format on
 
