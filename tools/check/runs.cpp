@@ -21,6 +21,8 @@ const char* const shadow_markers[] = {"__asan_init", "__msan_init", "__tsan_init
 
 // The share of its time limit past which a run is near it.
 constexpr double near_the_limit = 0.8;
+// How many times at most a case kept from the processor is run alone.
+constexpr int runs_alone = 3;
 
 // A program built with AddressSanitizer (or another sanitizer that keeps
 // shadow memory) reserves terabytes of address space as it starts, which
@@ -72,6 +74,19 @@ std::string near_limit_line(const RunResult& run, const RunResult* first)
                 {seconds_of(run.seconds), most});
 }
 
+// A case kept from the processor, run again alone. Alone, it may still be
+// kept from it, by the rest of a busy machine: it is run again, a few
+// times at most, until it had the processor for most of its limit or
+// ended.
+template <class RunCase> RunResult run_alone(const Case& c, const RunCase& run_case)
+{
+    RunResult again = run_case(c);
+    for (int tries = 1; tries < runs_alone && kept_from_the_processor(again) && !commands_stopped();
+         tries++)
+        again = run_case(c);
+    return again;
+}
+
 }  // namespace
 
 std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
@@ -120,7 +135,7 @@ std::vector<Outcome> run_cases(const std::vector<const Case*>& cases,
                                 {seconds_of(o.run.cpu_seconds_when_stopped)});
             continue;
         }
-        RunResult again = run_case(*o.c);
+        RunResult again = run_alone(*o.c, run_case);
         too_slow_alone = again.timed_out && again.computing_when_stopped;
         o.near_limit = near_limit_line(again, &o.run);
         o.run = again;
