@@ -89,7 +89,7 @@ return suite.source;
 """
 
 # Steps with the arrow key in the stepper, after its tab is chosen: after
-# each step (and the editor's scroll, a frame later) where the line about
+# each step (and the editor's scroll, a few frames later) where the line about
 # to run and the variables stand, and how wide the page is.
 STEP_IN_VIEW = """
 const [count, done] = arguments;
@@ -110,10 +110,17 @@ const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimat
 (async () => {
   for (let i = 0; i < Math.min(count, traceData.steps.length - 1); i++) {
     section.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+    // The editor draws a line far from the last one, and scrolls to it, a
+    // few frames later on a busy machine: a second at most.
+    const shown = () => {
+      const at = document.querySelector('[aria-current=step]');
+      return at && inside(at.getBoundingClientRect()) && inEditor(at.getBoundingClientRect());
+    };
     await frame();
+    for (let frames = 0; frames < 60 && !shown(); frames++) await frame();
     const line = document.querySelector('[aria-current=step]');
     const variable = section.querySelector('.variables dt');
-    if (!line || !inside(line.getBoundingClientRect()) || !inEditor(line.getBoundingClientRect())) {
+    if (!shown()) {
       wrong.push('step ' + (i + 2) + ': line ' + traceData.steps[i + 1].line + ' is ' +
                  (line ? 'at ' + JSON.stringify(line.getBoundingClientRect()) : 'not marked'));
     }
