@@ -277,6 +277,15 @@ bool is_a_language(std::string_view language)
     return false;
 }
 
+// The catalogue's translation of a text (its forms, for a text with a
+// number), or empty when it has none: an empty translation is none.
+std::string_view translation_of(std::string_view text)
+{
+    const auto& translations = catalogue().translations;
+    auto found = translations.find(text);
+    return found == translations.end() ? std::string_view() : found->second;
+}
+
 }  // namespace
 
 std::vector<std::string> languages()
@@ -350,27 +359,20 @@ std::string_view language_in_use()
 
 std::string_view tr(std::string_view text)
 {
-    const auto& translations = catalogue().translations;
-    auto found = translations.find(text);
-    if (found == translations.end() || found->second.empty())
-        return text;
-    return found->second;
+    std::string_view translation = translation_of(text);
+    return translation.empty() ? text : translation;
 }
 
 bool has_translation(std::string_view text)
 {
-    const auto& translations = catalogue().translations;
-    auto found = translations.find(text);
-    return found != translations.end() && !found->second.empty();
+    return !translation_of(text).empty();
 }
 
 std::string_view tr_n(std::string_view singular, std::string_view plural, unsigned long n)
 {
-    const auto& translations = catalogue().translations;
-    auto found = translations.find(singular);
-    if (found == translations.end() || found->second.empty())
+    std::string_view forms = translation_of(singular);
+    if (forms.empty())
         return n == 1 ? singular : plural;
-    std::string_view forms = found->second;
     for (unsigned long form = plural_form(n); form > 0; form--) {
         std::size_t end = forms.find('\0');
         if (end == std::string_view::npos)
