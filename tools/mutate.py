@@ -115,14 +115,78 @@ def first_step(path):
                  if path.startswith(holder)), None)
 
 
+def listed(preset):
+    """The tests of a test preset, in the order that its -I numbers count
+    them: the numbers of the build's whole list hold only without a filter."""
+    shown = subprocess.run(["ctest", "--preset", preset, "--show-only=json-v1"], cwd=TREE,
+                           capture_output=True, text=True, check=True).stdout
+    return json.loads(shown)["tests"]
+
+
 def tests_run_by(preset, runners):
     """The numbers of the tests whose command names one of the runners (its
-    executable or its script), in the build that the test preset runs."""
-    folder = os.path.join(TREE, CONFIGURED.get(preset, "build/dev"))
-    shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=folder, capture_output=True,
-                           text=True, check=True).stdout
-    return [str(number) for number, test in enumerate(json.loads(shown)["tests"], 1)
+    executable or its script), as the test preset numbers them."""
+    return [str(number) for number, test in enumerate(listed(preset), 1)
             if any(os.path.basename(part) in runners for part in test.get("command", []))]
+
+
+def tested(preset, options, log):
+    """Runs ctest with the preset and options; gives the first test that
+    failed ("" for a failure that names none), or None when all passed."""
+    failed = os.path.join(TREE, CONFIGURED.get(preset, "build/dev"), "Testing/Temporary/LastTestsFailed.log")
+    if os.path.exists(failed):
+        os.remove(failed)
+    if run(["ctest", "--preset", preset, *options], TREE, log):
+        return None
+    if not os.path.exists(failed):
+        return ""
+    with open(failed, encoding="utf-8") as f:
+        names = [line.strip().split(":", 1)[1] for line in f if ":" in line]
+    return names[0] if names else ""
+
+
+# What a step gives besides the test that failed ("" when a failure named
+# none): the build broke, or every test passed.
+BUILD, SURVIVED = "(build)", None
+
+
+def killed_by(mutant):
+    """The test that the table says kills the mutant, or None."""
+    return mutant[6] if len(mutant) > 6 else None
+
+
+def built_whole(preset, log):
+    return all(run(["cmake", "--build", "--preset", b], TREE, log) for b in BUILDS[preset])
+
+
+def first_tests(step, preset, log):
+    """Step 1: builds the targets of the mutant's first tests and runs them,
+    part by part. Gives the test that failed, BUILD, or None when there were
+    none or they all passed."""
+    parts, targets = step
+    if not parts:
+        return None
+    # The dev build: only the first tests' targets (none for a script's
+    # tests), or whole for a file without first tests.
+    if not all(run(["cmake", "--build", "--preset", b, *(["--target", *targets] if b == "dev" and targets else [])],
+                   TREE, log) for b in BUILDS[preset] if b != "dev" or targets != []):
+        return BUILD
+    for part in parts:
+        failed = tested(preset, ["--stop-on-failure", "--no-tests=ignore", "-I", "0,0,0," + ",".join(part)], log)
+        if failed is not None:
+            return failed
+    return None
+
+
+def whole_preset(preset, log):
+    """Step 2: the whole build and the whole preset, the long tests last."""
+    if not built_whole(preset, log):
+        return BUILD
+    for part in ("-E", "-R"):
+        failed = tested(preset, ["--stop-on-failure", "--no-tests=ignore", part, LONG_TESTS], log)
+        if failed is not None:
+            return failed
+    return SURVIVED
 
 
 def main():
@@ -182,18 +246,26 @@ def main():
     # them all (and the whole preset before a step 2 there): a test that
     # fails here, whatever the reason (the machine, the campaign's own
     # folders), would count every mutant killed.
-    first = {}
+    first, problems = {}, []
     for mutant in chosen:
-        step = first_step(mutant[1])
-        if step:
-            # Runner by runner, in the table's order: ctest starts the
-            # costliest tests first, and a quick runner's tests would wait
-            # for a slow one's.
-            first[mutant[0]] = ([n for n in (tests_run_by(mutant[4], [r]) for r in step[0]) if n],
-                                step[1])
+        name, path, preset, killer = mutant[0], mutant[1], mutant[4], killed_by(mutant)
+        step = first_step(path)
+        # Runner by runner, in the table's order: ctest starts the costliest
+        # tests first, and a quick runner's tests would wait for a slow
+        # one's. The test that the table says kills the mutant comes before
+        # them all.
+        parts = [n for n in (tests_run_by(preset, [r]) for r in step[0]) if n] if step else []
+        if killer:
+            number = [str(i) for i, test in enumerate(listed(preset), 1) if test["name"] == killer]
+            if not number:
+                problems.append(f"{name}: ctest --preset {preset} has no test {killer}")
+            parts.insert(0, number)
+        first[name] = (parts, step[1] if step else None)
+    if problems:
+        sys.exit("\n".join(problems))
     for preset in sorted({m[4] for m in chosen}):
-        numbers = sorted({n for m in chosen if m[4] == preset and m[0] in first
-                          for part in first[m[0]][0] for n in part}, key=int)
+        numbers = sorted({n for m in chosen if m[4] == preset for part in first[m[0]][0] for n in part},
+                         key=int)
         if numbers and not run(["ctest", "--preset", preset, "--no-tests=ignore", "-I",
                                 "0,0,0," + ",".join(numbers)], TREE, log):
             sys.exit(f"the unchanged tree fails the first tests of ctest --preset {preset}: "
@@ -203,46 +275,30 @@ def main():
     kill_left_over()
     killed, survived, equivalent = [], [], []
     for mutant in chosen:
-        name, path, _, _, preset, is_equivalent = mutant
+        name, preset, is_equivalent, killer = mutant[0], mutant[4], mutant[5], killed_by(mutant)
         start = time.time()
         apply(mutant)
-        verdict = None
-        numbers, targets = first.get(name, ([], []))
-        if numbers:
-            built = all(run(["cmake", "--build", "--preset", b, *(["--target", *targets]
-                                                                  if b == "dev" and targets else [])],
-                            TREE, log)
-                        for b in BUILDS[preset] if b != "dev" or targets)
-            if not built:
-                verdict = "killed (build)"
-            elif not all(run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore",
-                              "-I", "0,0,0," + ",".join(part)], TREE, log) for part in numbers):
-                verdict = "killed (first tests)"
+        verdict = first_tests(first[name], preset, log)
         if verdict is None:
             if preset not in passed_whole:
                 # The whole preset on the unchanged tree, once, before the
                 # first mutant that is run against it whole.
                 apply(mutant, restore=True)
-                whole = all(run(["cmake", "--build", "--preset", b], TREE, log)
-                            for b in BUILDS[preset]) and \
-                    run(["ctest", "--preset", preset], TREE, log)
-                if not whole:
+                if not (built_whole(preset, log) and tested(preset, [], log) is None):
                     sys.exit(f"the unchanged tree fails ctest --preset {preset}: see {log}")
                 passed_whole.add(preset)
                 kill_left_over()
                 apply(mutant)
-            built = all(run(["cmake", "--build", "--preset", b], TREE, log) for b in BUILDS[preset])
-            # The quick tests first, the long ones last.
-            passed = built and all(
-                run(["ctest", "--preset", preset, "--stop-on-failure", "--no-tests=ignore", part,
-                     LONG_TESTS], TREE, log)
-                for part in ("-E", "-R"))
-            verdict = "survived" if passed else ("killed (build)" if not built else "killed")
+            verdict = whole_preset(preset, log)
         apply(mutant, restore=True)
         kill_left_over()
-        print(f"{name}: {verdict} in {time.time() - start:.0f} s"
+        said = "survived" if verdict == SURVIVED else "killed by the build" if verdict == BUILD else \
+            f"killed by {verdict}" if verdict else "killed"
+        if killer and verdict != killer:
+            said += f", not by {killer} as the table says"
+        print(f"{name}: {said} in {time.time() - start:.0f} s"
               f"{' (equivalent)' if is_equivalent else ''}", flush=True)
-        (equivalent if is_equivalent else survived if verdict == "survived" else killed).append(name)
+        (equivalent if is_equivalent else survived if verdict == SURVIVED else killed).append(name)
     for b in builds:
         run(["cmake", "--build", "--preset", b], TREE, log)
     counted = len(killed) + len(survived)
