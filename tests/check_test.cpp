@@ -853,8 +853,10 @@ INSTANTIATE_TEST_SUITE_P(Given, CheckPath, testing::ValuesIn(given_paths),
                          rows::name_of<GivenPath>);
 
 // A Windows executable, with the test preset that runs the tables under
-// Wine: in a new Wine prefix, whose making takes seconds, the first case
-// must still pass within a short limit.
+// Wine: in a new Wine prefix, whose making takes about 8 s on a quiet
+// machine, the first case must still pass within a limit shorter than
+// that. Once Wine has started, a run takes well under a second; the limit
+// leaves room for a loaded machine.
 TEST(Check, RunsAWindowsExecutable)
 {
     if (!target().windows)
@@ -865,7 +867,7 @@ TEST(Check, RunsAWindowsExecutable)
     options.timeout = std::chrono::minutes(3);
     options.environment = {"WINEPREFIX=" + prefix};
     RunResult run = run_command(
-        {CHECK_PATH, "--timeout", "2", "greeting", program_path("greeting")}, "", options);
+        {CHECK_PATH, "--timeout", "5", "greeting", program_path("greeting")}, "", options);
     run_command({"wineserver", "-k"}, "", options);
     std::filesystem::remove_all(prefix);
     ASSERT_TRUE(run.exited()) << describe_end(run) << "\n" << run.out << run.err;

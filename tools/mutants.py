@@ -79,6 +79,8 @@ MUTANTS = [
      "mingw-x64", False),
     ("windows_cr_cases_run", "harness/suite.cpp", "if (windows && input.find_first_of(",
      "if (!windows && input.find_first_of(", "mingw-x64", False),
+    ("wine_not_started_first", "tools/check/check.cpp", 'run_command({"wine", "wineboot"}, "", start);', "(void)start;",
+     "mingw-x64", False),
     ("check_windows_line_ends_kept", "tools/check/check.cpp", "every_run.windows_line_ends = true;", "",
      "mingw-x64", False),
     # check.
