@@ -253,6 +253,36 @@ def struct_fields_wrong(trace):
     return []
 
 
+# The campaign's settings, read before a test leaves the SUITE_ settings
+# out of its environment (native_environment).
+CAMPAIGN_STEP = os.environ.get("SUITE_STEP")
+CAMPAIGN_FIRST_FAILURE = os.environ.get("SUITE_FIRST_FAILURE") == "1"
+
+
+def run_steps(steps):
+    """Runs a test's steps, each (what it is, a function giving its failures),
+    printing each one's time, and gives their failures. The mutation
+    campaign (tools/mutate.py) asks less: SUITE_STEP=WHAT runs only the step
+    of that name, and SUITE_FIRST_FAILURE=1 leaves out the steps after the
+    first that fails."""
+    only = CAMPAIGN_STEP
+    chosen = [(what, step) for what, step in steps if only in (None, what)]
+    if not chosen:
+        return [f"no step is called {only!r}: " + ", ".join(repr(what) for what, _ in steps)]
+    failures = []
+    for what, step in chosen:
+        started = time.time()
+        failed = step()
+        print(f"{what}: {time.time() - started:.0f} s")
+        if failed:
+            # Read by the campaign, which names the step a mutant fails.
+            print(f"the step that failed: {what}")
+        failures += failed
+        if failures and CAMPAIGN_FIRST_FAILURE:
+            break
+    return failures
+
+
 def report(failures, what):
     """Prints each failure and a summary; the test's exit status."""
     for failure in failures:

@@ -41,10 +41,9 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 from browser import (SKIP, browser_session, load_tables, native_environment, page, report,
-                     served, page_compiler_or_skip, write_gallery)
+                     run_steps, served, page_compiler_or_skip, write_gallery)
 
 # Fixtures of check's tests, each with the program it is a version of. The
 # page compiles C++ only: the C fixtures that loop forever without a side
@@ -513,29 +512,18 @@ def main():
     os.environ.clear()
     os.environ.update(native)
 
-    # The steps, the quickest first. The mutation campaign (tools/mutate.py,
-    # SUITE_FIRST_FAILURE=1) asks only whether a step fails: the steps after
-    # the first that fails are left out then.
-    steps = [
-        ("the tabs", lambda: check_tabs(browser, folder)),
-        ("own versions at the prompt",
-         lambda: check_own_runs(browser, origin, tables, folder, fixtures_dir)),
-        ("the button", lambda: check_button(browser, origin, check, fixtures_dir)),
-        ("the fixtures", lambda: check_fixtures(browser, origin, check, fixtures_dir)),
-        ("the hints", lambda: check_hints(browser, origin, fixtures_dir)),
-        (f"own sources: {len(tables)} programs checked",
-         lambda: check_own_sources(browser, origin, tables)),
-    ]
-    first_failure = os.environ.get("SUITE_FIRST_FAILURE") == "1"
-    failures = []
     with served(folder) as origin, browser_session() as browser:
         browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
-        for what, step in steps:
-            started = time.time()
-            failures += step()
-            print(f"{what}: {time.time() - started:.0f} s")
-            if failures and first_failure:
-                break
+        # The quickest first.
+        failures = run_steps([
+            ("the tabs", lambda: check_tabs(browser, folder)),
+            ("own versions at the prompt",
+             lambda: check_own_runs(browser, origin, tables, folder, fixtures_dir)),
+            ("the button", lambda: check_button(browser, origin, check, fixtures_dir)),
+            ("the fixtures", lambda: check_fixtures(browser, origin, check, fixtures_dir)),
+            ("the hints", lambda: check_hints(browser, origin, fixtures_dir)),
+            ("own sources", lambda: check_own_sources(browser, origin, tables)),
+        ])
     return report(failures, f"Check panel: {len(tables)} own sources, {len(FIXTURES)} fixtures, "
                             f"{len(HINTED) + len(UNHINTED)} hinted or not, and the button in "
                             "Chromium")

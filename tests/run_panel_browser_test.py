@@ -37,8 +37,8 @@ import re
 import sys
 import time
 
-from browser import (SKIP, browser_session, load_tables, page, report, wasm_target_or_skip,
-                     write_gallery)
+from browser import (SKIP, browser_session, load_tables, page, report, run_steps,
+                     wasm_target_or_skip, write_gallery)
 
 RUN = """
 const done = arguments[arguments.length - 1];
@@ -321,13 +321,13 @@ def main():
     writer, tables_json, folder, scripts = sys.argv[1:5]
     tables = load_tables(tables_json)
     write_gallery(writer, folder, "--scripts", scripts, "--programs", os.environ["SUITE_BIN_DIR"])
-    failures = []
     with browser_session() as browser:
-        for table in tables:
-            failures += check_runs(browser, folder, table)
-        failures += check_keys(browser, folder, tables)
-        failures += check_typed(browser, folder)
-        failures += check_stop(browser, folder)
+        failures = run_steps([(t["program"], lambda t=t: check_runs(browser, folder, t))
+                              for t in tables] + [
+            ("the keys", lambda: check_keys(browser, folder, tables)),
+            ("typed ahead", lambda: check_typed(browser, folder)),
+            ("Stop", lambda: check_stop(browser, folder)),
+        ])
     runs = sum(len(cases_to_run(t)) for t in tables)
     return report(failures, f"Run panel: {runs} runs of {len(tables)} programs in Chromium, "
                             "each at the prompt too where it reads; key presses, and Stop")

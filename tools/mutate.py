@@ -58,12 +58,15 @@ LLD = [f"-DCMAKE_{kind}_LINKER_FLAGS=-fuse-ld=lld" for kind in ("EXE", "SHARED",
 NATIVE = {"dev", "clang"}
 
 
-def run(command, cwd, log):
+def run(command, cwd, log, settings=None):
+    """Runs a command, its output to the log, with these environment
+    settings besides the campaign's; whether it succeeded."""
     with open(log, "a") as out:
-        out.write("$ " + " ".join(command) + "\n")
+        out.write("$ " + " ".join(f"{k}={v!r}" for k, v in (settings or {}).items()) +
+                  " ".join(command) + "\n")
         out.flush()
         return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                              stdin=subprocess.DEVNULL).returncode == 0
+                              stdin=subprocess.DEVNULL, env={**os.environ, **(settings or {})}).returncode == 0
 
 
 # The temporary folder of the campaign's tests (TMPDIR for check, and
@@ -130,19 +133,29 @@ def tests_run_by(preset, runners):
             if any(os.path.basename(part) in runners for part in test.get("command", []))]
 
 
-def tested(preset, options, log):
+def tested(preset, options, log, settings=None):
     """Runs ctest with the preset and options; gives the first test that
-    failed ("" for a failure that names none), or None when all passed."""
-    failed = os.path.join(TREE, CONFIGURED.get(preset, "build/dev"), "Testing/Temporary/LastTestsFailed.log")
+    failed ("" for a failure that names none), or None when all passed. A
+    test of steps that says which step failed is named "TEST: STEP"."""
+    temporary = os.path.join(TREE, CONFIGURED.get(preset, "build/dev"), "Testing/Temporary")
+    failed = os.path.join(temporary, "LastTestsFailed.log")
     if os.path.exists(failed):
         os.remove(failed)
-    if run(["ctest", "--preset", preset, *options], TREE, log):
+    if run(["ctest", "--preset", preset, *options], TREE, log, settings):
         return None
     if not os.path.exists(failed):
         return ""
     with open(failed, encoding="utf-8") as f:
         names = [line.strip().split(":", 1)[1] for line in f if ":" in line]
-    return names[0] if names else ""
+    if not names:
+        return ""
+    with open(os.path.join(temporary, "LastTest.log"), encoding="utf-8", errors="replace") as f:
+        steps = [line.split(STEP_FAILED, 1)[1].strip() for line in f if STEP_FAILED in line]
+    return names[0] + (": " + steps[0] if steps else "")
+
+
+# What a test of steps prints when one fails (tests/browser.py).
+STEP_FAILED = "the step that failed: "
 
 
 # What a step gives besides the test that failed ("" when a failure named
@@ -151,7 +164,9 @@ BUILD, SURVIVED = "(build)", None
 
 
 def killed_by(mutant):
-    """The test that the table says kills the mutant, or None."""
+    """The test that the table says kills the mutant, or None; "TEST: STEP"
+    names one step of a test that has steps (tests/browser.py's run_steps),
+    which is all the campaign runs of it."""
     return mutant[6] if len(mutant) > 6 else None
 
 
@@ -171,8 +186,9 @@ def first_tests(step, preset, log):
     if not all(run(["cmake", "--build", "--preset", b, *(["--target", *targets] if b == "dev" and targets else [])],
                    TREE, log) for b in BUILDS[preset] if b != "dev" or targets != []):
         return BUILD
-    for part in parts:
-        failed = tested(preset, ["--stop-on-failure", "--no-tests=ignore", "-I", "0,0,0," + ",".join(part)], log)
+    for numbers, settings in parts:
+        failed = tested(preset, ["--stop-on-failure", "--no-tests=ignore", "-I", "0,0,0," + ",".join(numbers)],
+                        log, settings)
         if failed is not None:
             return failed
     return None
@@ -254,17 +270,18 @@ def main():
         # tests first, and a quick runner's tests would wait for a slow
         # one's. The test that the table says kills the mutant comes before
         # them all.
-        parts = [n for n in (tests_run_by(preset, [r]) for r in step[0]) if n] if step else []
+        parts = [(n, {}) for n in (tests_run_by(preset, [r]) for r in step[0]) if n] if step else []
         if killer:
-            number = [str(i) for i, test in enumerate(listed(preset), 1) if test["name"] == killer]
+            test, _, only = killer.partition(": ")
+            number = [str(i) for i, t in enumerate(listed(preset), 1) if t["name"] == test]
             if not number:
-                problems.append(f"{name}: ctest --preset {preset} has no test {killer}")
-            parts.insert(0, number)
+                problems.append(f"{name}: ctest --preset {preset} has no test {test}")
+            parts.insert(0, (number, {"SUITE_STEP": only} if only else {}))
         first[name] = (parts, step[1] if step else None)
     if problems:
         sys.exit("\n".join(problems))
     for preset in sorted({m[4] for m in chosen}):
-        numbers = sorted({n for m in chosen if m[4] == preset for part in first[m[0]][0] for n in part},
+        numbers = sorted({n for m in chosen if m[4] == preset for part, _ in first[m[0]][0] for n in part},
                          key=int)
         if numbers and not run(["ctest", "--preset", preset, "--no-tests=ignore", "-I",
                                 "0,0,0," + ",".join(numbers)], TREE, log):
