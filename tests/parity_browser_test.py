@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from browser import (SKIP, browser_session, native_environment, report, served,
+from browser import (SKIP, browser_session, native_environment, report, run_steps, served,
                      page_compiler_or_skip, write_gallery)
 
 # (program, fixture, what it is), a fixture of parity_fixtures/ or of
@@ -83,6 +83,33 @@ def graded(grade, fixtures_dir, work):
     return found
 
 
+def one_verdict(browser, origin, check, fixtures_dir, by_grade, program, fixture, what):
+    """check, the page and grade on one version: the same verdict each."""
+    path = os.path.join(fixtures_dir, fixture)
+    expected = native(check, program, path)
+    browser.open(f"{origin}/{program}.html")
+    with open(path, encoding="utf-8") as f:
+        language = "c" if fixture.endswith(".c") else "c++"
+        results = browser.execute_async(CHECK, f.read(), language)
+    name = os.path.basename(fixture)
+    if not isinstance(results, dict):
+        return [f"{name} ({what}): {results}"]
+    failures = []
+    got = verdicts(results)
+    if got != expected:
+        differing = expected if got is None or expected is None else {
+            n: (expected.get(n), got.get(n)) for n in set(expected) | set(got)
+            if expected.get(n) != got.get(n)}
+        failures.append(f"{name} ({what}): check and the page differ "
+                        f"(check, page): {differing}")
+    kinds = by_grade.get((program, fixture), {})
+    wanted = ({n: "does_not_compile" for n in kinds} if expected is None
+              else {n: kind for n, (_, kind) in expected.items()})
+    if kinds != wanted:
+        failures.append(f"{name} ({what}): check and grade differ: {wanted} {kinds}")
+    return failures
+
+
 def main():
     writer, check, grade, compiler, binaryen, fixtures_dir, folder, scripts = sys.argv[1:9]
     if not page_compiler_or_skip(compiler):
@@ -93,34 +120,14 @@ def main():
     os.environ.clear()
     os.environ.update(native_env)
 
-    failures = []
     with tempfile.TemporaryDirectory() as work:
         by_grade = graded(grade, fixtures_dir, work)
     with served(folder) as origin, browser_session() as browser:
         browser.call("POST", f"/session/{browser.session}/timeouts", {"script": 240000})
-        for program, fixture, what in VERSIONS:
-            path = os.path.join(fixtures_dir, fixture)
-            expected = native(check, program, path)
-            browser.open(f"{origin}/{program}.html")
-            with open(path, encoding="utf-8") as f:
-                language = "c" if fixture.endswith(".c") else "c++"
-                results = browser.execute_async(CHECK, f.read(), language)
-            name = os.path.basename(fixture)
-            if not isinstance(results, dict):
-                failures.append(f"{name} ({what}): {results}")
-                continue
-            got = verdicts(results)
-            if got != expected:
-                differing = expected if got is None or expected is None else {
-                    n: (expected.get(n), got.get(n)) for n in set(expected) | set(got)
-                    if expected.get(n) != got.get(n)}
-                failures.append(f"{name} ({what}): check and the page differ "
-                                f"(check, page): {differing}")
-            kinds = by_grade.get((program, fixture), {})
-            wanted = ({n: "does_not_compile" for n in kinds} if expected is None
-                      else {n: kind for n, (_, kind) in expected.items()})
-            if kinds != wanted:
-                failures.append(f"{name} ({what}): check and grade differ: {wanted} {kinds}")
+        failures = run_steps([
+            (os.path.basename(fixture), lambda v=(program, fixture, what): one_verdict(
+                browser, origin, check, fixtures_dir, by_grade, *v))
+            for program, fixture, what in VERSIONS])
     return report(failures, f"one verdict: {len(VERSIONS)} versions by check, the page and grade")
 
 

@@ -6,22 +6,25 @@ run notice a slip?
 
 Each mutant of the table (tools/mutants.py) changes one piece of text in
 one file of harness/ or tools/, a slip a developer could make in an
-afternoon. For each, in a clone of the committed tree (build/mutate/tree),
-the script applies it and then, in two steps, each stopping at the first
-failure:
+afternoon, and names the test that must kill it. For each, in a clone of
+the committed tree (build/mutate/tree), the script applies it and then, in
+two steps, each stopping at the first failure:
   1. it builds only the targets that the tests of the mutant's file need
-     (FIRST in tools/mutants.py) and runs those tests of the mutant's
-     preset (ctest --preset quick, or the preset the mutant names): most
-     mutants are killed here, within seconds;
+     (FIRST in tools/mutants.py) and runs, of the mutant's preset (ctest
+     --preset quick, or the preset the mutant names), first the test that
+     must kill it (only its step, for a test of steps), then the rest of
+     the file's tests: most mutants are killed by the first, in seconds;
   2. a mutant that passed them is built whole (every build its preset
      runs) and run against the whole preset, the long tests last.
 Then it restores the file. A mutant is killed when a test fails or the
 build breaks, and survives when it passes the whole preset. The unchanged
 tree must pass the tests first: those of step 1 before the first mutant,
 the whole preset before a mutant's step 2 there. It prints each mutant's
-verdict as it comes, and at the end "killed K of N" and the survivors; a
-mutant marked equivalent changes nothing a student or a teacher could see:
-it is run all the same, and counted apart.
+verdict as it comes, with the test that killed it and, when that is not
+the one its row names, that row's test ("killed by X, not by Y as the
+table says": the table wants mending), and at the end "killed K of N"
+and the survivors; a mutant marked equivalent changes nothing a student
+or a teacher could see: it is run all the same, and counted apart.
 
 The campaign's own builds link with lld (Debian's lld), about twice as
 fast as GNU ld (tools_tests: 0.05 s against 0.09 s), though the time goes
