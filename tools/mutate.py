@@ -247,7 +247,11 @@ def main():
 
     began = time.time()
     os.makedirs(TEMPORARY, exist_ok=True)
-    os.environ["TMPDIR"] = os.environ["TEST_TMPDIR"] = os.path.abspath(TEMPORARY) + "/"
+    # GoogleTest's TempDir() is TEST_TMPDIR with a slash added where it
+    # lacks one; TMPDIR has none, as Wine (8.0) makes its server's folder
+    # in "TMPDIR/" minus a letter when TMPDIR ends with one, and wineboot
+    # then fails.
+    os.environ["TMPDIR"] = os.environ["TEST_TMPDIR"] = os.path.abspath(TEMPORARY)
     # A test of several steps may end at its first failing step.
     os.environ["SUITE_FIRST_FAILURE"] = "1"
     log = os.path.abspath("build/mutate/log")
