@@ -374,6 +374,7 @@ struct Child {
     std::string stage_lines;  // what it has said there
     bool started = false;     // it has said that the program has started
     bool finished = false;    // and then that the program has ended
+    Tally at_limit;           // its group as its time limit came
     int wait_status = 0;
     rusage usage{};
 
@@ -571,6 +572,12 @@ void follow_stages(Child& child, const RunOptions& options, Clock::time_point& d
 bool stage_said_in_time(Child& child, std::string_view& input, const RunOptions& options,
                         Clock::time_point& deadline, RunResult& run)
 {
+    // What the group was doing at its limit is counted first: on a busy
+    // machine the count takes long enough for the program to end meanwhile,
+    // and a group whose processes have all ended says nothing of it. Once
+    // counted, a line that says the program has ended is read all the same.
+    if (options.end_whole_group)
+        child.at_limit = processes_in_group(child.pid);
     const bool started = child.started;
     const bool finished = child.finished;
     serve_streams(child, input, milliseconds(0), run);
@@ -660,7 +667,9 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
             // computing, and the processor time it had used (its own wait
             // does not say it: the sandbox's processes in between end
             // without waiting for it).
-            Tally tally = processes_in_group(child.pid);
+            Tally tally = run.output_cut || run.too_many_processes || run.too_many_threads
+                              ? processes_in_group(child.pid)
+                              : child.at_limit;
             if (!run.too_many_processes && !run.too_many_threads) {
                 run.group_processes = tally.processes;
                 run.group_threads = tally.threads;

@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include "cases.hpp"
 #include "named_rows.hpp"
@@ -597,23 +598,62 @@ TEST(SlowCheck, SlowCaseKeepsItsOwnLimit)
 // processor time than the limit, is run again alone before it is called
 // a time-out, and the report says so. A version that needs 0.3 s of
 // processor time a case (5.4 s for the 18, past the limit of 3 s) passes
-// every case, however loaded the core; an endless loop is run again once,
-// and its other cases are not.
+// every case, however loaded the core, even with six endless loops of
+// other programs beside it (where a case may end as its limit comes, as
+// the runner looks at it); an endless loop is run again once, and its
+// other cases are not.
 struct Loaded : rows::Named {
     std::string file;
+    int busy;  // endless loops of other programs on the same core
     int status;
     std::vector<std::string> shows;
 };
 
 // clang-format off
 const Loaded loaded[] = {
-    {{"slow_beside_the_others_passes_alone"}, "computes_a_while_prime_by_trial.cpp", 0,
-     {"\n18 passed, 0 failed\n", "; run again alone, it ended in time\n"}},
-    {{"endless_loop_run_again_once"}, "loops_always_prime_by_trial.c", 1,
+    {{"slow_beside_the_others_passes_alone"}, "computes_a_while_prime_by_trial.cpp", 0, 0,
+     {"\n18 passed, 0 failed\n"}},
+    {{"slow_on_a_busy_core_passes"}, "computes_a_while_prime_by_trial.cpp", 6, 0,
+     {"\n18 passed, 0 failed\n"}},
+    {{"endless_loop_run_again_once"}, "loops_always_prime_by_trial.c", 0, 1,
      {"; run again alone, it met it again\n", "; not run again, since another case met it alone\n",
       "\n0 passed, 18 failed\n"}},
 };
 // clang-format on
+
+// Endless loops on one core for as long as it lives.
+class BusyCore {
+public:
+    BusyCore(int core, int loops)
+    {
+        for (int i = 0; i < loops; i++) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(core, &one);
+                ::sched_setaffinity(0, sizeof one, &one);
+                volatile unsigned spins = 0;
+                for (;;)
+                    spins = spins + 1;
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    BusyCore(const BusyCore&) = delete;
+    BusyCore& operator=(const BusyCore&) = delete;
+    ~BusyCore()
+    {
+        for (pid_t pid : pids_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
 
 class SlowCheckLoaded : public testing::TestWithParam<Loaded> {};
 
@@ -627,6 +667,7 @@ TEST_P(SlowCheckLoaded, RunsACaseAgainAloneBeforeATimeOut)
         core++;
     RunOptions options;
     options.timeout = std::chrono::minutes(2);
+    const BusyCore busy(core, row.busy);
     RunResult run =
         run_command({"taskset", "-c", std::to_string(core), CHECK_PATH, no_sanitize, "--verbose",
                      "--timeout", "3", "prime_by_trial", fixture(row.file.c_str())},
@@ -635,6 +676,13 @@ TEST_P(SlowCheckLoaded, RunsACaseAgainAloneBeforeATimeOut)
                                                           << run.out << run.err;
     for (const std::string& part : row.shows)
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nnot in:\n" << run.out;
+    // A passing case met its limit only beside the others: run alone, it
+    // ended in time (which cases, and whether any, depends on the load: on
+    // a busy machine the runner may look only once a case has ended).
+    if (row.status == 0 && run.out.find("beside the other cases") != std::string::npos) {
+        EXPECT_NE(run.out.find("; run again alone, it ended in time\n"), std::string::npos)
+            << run.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SlowCheckLoaded, testing::ValuesIn(loaded), rows::name_of<Loaded>);
