@@ -24,7 +24,8 @@ verdict as it comes, with the test that killed it and, when that is not
 the one its row names, that row's test ("killed by X, not by Y as the
 table says": the table wants mending), and at the end "killed K of N"
 and the survivors; a mutant marked equivalent changes nothing a student
-or a teacher could see: it is run all the same, and counted apart.
+or a teacher could see: it is run only when --only names it, and counted
+apart.
 
 The campaign's own builds link with lld (Debian's lld), about twice as
 fast as GNU ld (tools_tests: 0.05 s against 0.09 s), though the time goes
@@ -245,6 +246,10 @@ def main():
             print(f"{m[0]}: {m[1]}{' (equivalent)' if m[5] else ''}{'' if m[4] == 'quick' else ' [' + m[4] + ']'}")
         return 0
 
+    # An equivalent mutant passes every test by its nature: it is run only
+    # when named, and counted apart.
+    left_out = [m[0] for m in chosen if m[5] and not args.only]
+    chosen = [m for m in chosen if m[0] not in left_out]
     began = time.time()
     os.makedirs(TEMPORARY, exist_ok=True)
     # GoogleTest's TempDir() is TEST_TMPDIR with a slash added where it
@@ -327,7 +332,8 @@ def main():
         run(["cmake", "--build", "--preset", b], TREE, log)
     counted = len(killed) + len(survived)
     print(f"\nkilled {len(killed)} of {counted} ({100 * len(killed) / max(counted, 1):.0f}%), "
-          f"{len(equivalent)} equivalent apart, in {(time.time() - began) / 60:.0f} min")
+          f"{len(equivalent) + len(left_out)} equivalent apart ({len(left_out)} not run), "
+          f"in {(time.time() - began) / 60:.0f} min")
     for name in survived:
         print("survived:", name)
     return 0
