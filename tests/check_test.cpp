@@ -787,6 +787,26 @@ TEST(Check, JsonTextsWithinBounds)
     EXPECT_EQ(t["expected"], "Dobar dan.\n");
 }
 
+// A case whose plain run crashed, and in which the sanitizers' run then
+// named undefined behaviour: results.json gives the cause as its kind and
+// status, as the report does and the page, whose build traps on it.
+TEST(Check, JsonKindIsWhatTheSanitizersFound)
+{
+    std::string path = testing::TempDir() + "check_sanitizers_kind.json";
+    run_check({"--json", path, "prime_by_trial", fixture("crash_prime_by_trial.cpp")});
+    std::ifstream file(path);
+    nlohmann::json results = nlohmann::json::parse(file);
+    std::remove(path.c_str());
+    nlohmann::json found;
+    for (const nlohmann::json& t : results["tests"]) {
+        if (t["name"] == "n_even_large")
+            found = t;
+    }
+    ASSERT_FALSE(found.is_null()) << results.dump(2);
+    EXPECT_EQ(found["kind"], "undefined_behaviour") << found.dump(2);
+    EXPECT_EQ(found["status"], "fail") << found.dump(2);
+}
+
 // A sanitizer's report names files by absolute paths; results.json names
 // them as the student did, and shows nothing of check's own folder.
 TEST(Check, NoPathOfTheMachineInJson)
