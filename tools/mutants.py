@@ -1,10 +1,12 @@
 """The mutation campaign's table (tools/mutate.py): slips a developer could
 make in an afternoon, each a piece of text in one file of harness/ or
 tools/ and what it becomes, with the test preset whose tests should fail
-on it, and whether it is equivalent (changes nothing a student or a
-teacher could see)."""
+on it, whether it is equivalent (changes nothing a student or a teacher
+could see), and the test of that preset that must kill it ("TEST: STEP"
+for one step of a browser test), which the campaign runs first; a row
+without one is killed by the build, or is new."""
 
-# (name, file, old text, new text, test preset, equivalent?)
+# (name, file, old text, new text, test preset, equivalent?[, the test that kills it])
 MUTANTS = [
     # The six slips that passed every test before the tables of judgement.
     ("status_compared_only_for_failures", "harness/verdict.cpp",

@@ -178,19 +178,27 @@ def built_whole(preset, log):
     return all(run(["cmake", "--build", "--preset", b], TREE, log) for b in BUILDS[preset])
 
 
-def first_tests(step, preset, log):
+def built_for(targets, preset, log):
+    """The builds of a step 1: in the dev build only the first tests'
+    targets (none for a script's tests), or all for a file without first
+    tests."""
+    return all(run(["cmake", "--build", "--preset", b, *(["--target", *targets] if b == "dev" and targets else [])],
+                   TREE, log) for b in BUILDS[preset] if b != "dev" or targets != [])
+
+
+def first_tests(step, preset, log, vouch):
     """Step 1: builds the targets of the mutant's first tests and runs them,
-    part by part. Gives the test that failed, BUILD, or None when there were
-    none or they all passed."""
+    part by part, each once vouch(preset, numbers) has seen the unchanged
+    tree pass it (True when it built that tree meanwhile). Gives the test
+    that failed, BUILD, or None when there were none or they all passed."""
     parts, targets = step
     if not parts:
         return None
-    # The dev build: only the first tests' targets (none for a script's
-    # tests), or whole for a file without first tests.
-    if not all(run(["cmake", "--build", "--preset", b, *(["--target", *targets] if b == "dev" and targets else [])],
-                   TREE, log) for b in BUILDS[preset] if b != "dev" or targets != []):
+    if not built_for(targets, preset, log):
         return BUILD
     for numbers, settings in parts:
+        if vouch(preset, numbers) and not built_for(targets, preset, log):
+            return BUILD
         failed = tested(preset, ["--stop-on-failure", "--no-tests=ignore", "-I", "0,0,0," + ",".join(numbers)],
                         log, settings)
         if failed is not None:
@@ -292,13 +300,34 @@ def main():
         first[name] = (parts, step[1] if step else None)
     if problems:
         sys.exit("\n".join(problems))
+    # The unchanged tree must pass a test before a mutant's failing it
+    # counts: first the tests that the table says kill the mutants (and
+    # the first tests of a mutant that names none), then, as a mutant
+    # comes to them, the other first tests of its file.
+    vouched = set()
     for preset in sorted({m[4] for m in chosen}):
-        numbers = sorted({n for m in chosen if m[4] == preset for part, _ in first[m[0]][0] for n in part},
-                         key=int)
+        numbers = sorted({n for m in chosen if m[4] == preset
+                          for part, _ in first[m[0]][0][:1 if killed_by(m) else None] for n in part}, key=int)
         if numbers and not run(["ctest", "--preset", preset, "--no-tests=ignore", "-I",
                                 "0,0,0," + ",".join(numbers)], TREE, log):
             sys.exit(f"the unchanged tree fails the first tests of ctest --preset {preset}: "
                      f"see {log}")
+        vouched |= {(preset, n) for n in numbers}
+    current = None
+
+    def vouch(preset, numbers):
+        new = [n for n in numbers if (preset, n) not in vouched]
+        if not new:
+            return False
+        apply(current, restore=True)
+        if not (built_for(first[current[0]][1], preset, log) and
+                tested(preset, ["--no-tests=ignore", "-I", "0,0,0," + ",".join(new)], log) is None):
+            sys.exit(f"the unchanged tree fails the first tests of ctest --preset {preset}: see {log}")
+        vouched.update((preset, n) for n in new)
+        kill_left_over()
+        apply(current)
+        return True
+
     passed_whole = set()
     print(f"the unchanged tree built and tested in {time.time() - began:.0f} s", flush=True)
     kill_left_over()
@@ -306,8 +335,9 @@ def main():
     for mutant in chosen:
         name, preset, is_equivalent, killer = mutant[0], mutant[4], mutant[5], killed_by(mutant)
         start = time.time()
+        current = mutant
         apply(mutant)
-        verdict = first_tests(first[name], preset, log)
+        verdict = first_tests(first[name], preset, log, vouch)
         if verdict is None:
             if preset not in passed_whole:
                 # The whole preset on the unchanged tree, once, before the
