@@ -222,8 +222,11 @@ MUTANTS = [
      "buttons.length - 1)", "-1)", "wasm", False),
     # The Check panel's report: a division by zero named, the summary's
     # counts, the expected run's status, a message's column.
+    # Equivalent: the page's builds trap on undefined behaviour
+    # (-fsanitize=undefined), a division by zero among it, before the
+    # division itself could trap in the browser.
     ("remainder_by_zero_a_segfault", "tools/gallery/web/check-panel.js",
-     "/divide by zero|remainder by zero|", "/divide by zero|", "wasm", False),
+     "/divide by zero|remainder by zero|", "/divide by zero|", "wasm", True),
     ("one_error_case_not_in_summary", "tools/gallery/web/report.js",
      'if (count("error") > 0)', 'if (count("error") > 1)', "wasm", False),
     ("compile_errors_count_warnings", "tools/gallery/web/report.js",
@@ -307,7 +310,8 @@ MUTANTS = [
      "::kill(pid, SIGKILL);", "quick", False),
     ("one_process_left_running", "harness/process.cpp", "if (left > 0) {", "if (left > 1) {", "quick", False),
     ("namespaces_counted_against_the_program", "harness/process.cpp",
-     "deadline = Clock::now() + options.timeout;", "deadline = start_time + options.timeout;", "quick", False),
+     "deadline = Clock::now() + options.timeout;", "deadline = deadline - options.stage_limit + options.timeout;",
+     "quick", False),
     ("memory_near_the_limit_unnamed", "harness/sandbox.cpp", "most_kb * 3 / 4", "most_kb * 4 / 3", "quick",
      False),
     ("memory_named_under_the_sanitizers", "harness/sandbox.cpp",
