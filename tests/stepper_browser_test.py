@@ -41,8 +41,8 @@ import subprocess
 import sys
 import tempfile
 
-from browser import (STRUCT_FIELDS, browser_session, float_bytes_wrong, load_tables, page, report,
-                     struct_fields_wrong, write_gallery)
+from browser import (CAMPAIGN_FIRST_FAILURE, STRUCT_FIELDS, browser_session, float_bytes_wrong,
+                     load_tables, page, report, run_steps, struct_fields_wrong, write_gallery)
 
 # Steps array_sort's sample run to the end, back to the start, and one
 # step on with the arrow key; reads the stepper each time.
@@ -228,6 +228,8 @@ def in_view_wrong(folder, tables):
                 wrong = browser.execute_async(STEP_IN_VIEW, 50)
                 if wrong:
                     failures.append(f"{table['program']}.html at {size}: {wrong}")
+                    if CAMPAIGN_FIRST_FAILURE:
+                        return failures
     return failures
 
 
@@ -314,23 +316,27 @@ def recorded_again(traced, table):
             return json.load(f)
 
 
+def recorded_again_wrong(traced, tables, folder):
+    """Two recordings of the same program and input are the same (no
+    addresses, no times): two programs with loops, lambdas and arrays."""
+    return [f"{table['program']}: a second recording differs from the first" for table in tables
+            if table["program"] in ("array_sort", "short_circuit") and
+            recorded_again(traced, table) != trace_of(folder, table["program"])]
+
+
 def steps_wrong(folder, tables, traced, again=True):
-    failures = traces_wrong(folder, tables) + struct_fields_traced_wrong()
-    # Two recordings of the same program and input are the same (no
-    # addresses, no times): two programs with loops, lambdas and arrays.
-    for table in tables:
-        if again and table["program"] in ("array_sort", "short_circuit") and \
-                recorded_again(traced, table) != trace_of(folder, table["program"]):
-            failures.append(f"{table['program']}: a second recording differs from the first")
+    array_sort = next(t for t in tables if t["program"] == "array_sort")
+    short_circuit = next(t for t in tables if t["program"] == "short_circuit")
     with browser_session() as browser:
-        failures += stepper_wrong(browser, folder, tables)
-        failures += editor_wrong(browser, folder,
-                                 next(t for t in tables if t["program"] == "array_sort"),
-                                 next(t for t in tables if t["program"] == "short_circuit"))
-    # The page tests' part steps the pages of its two traces; the whole
-    # run every page.
-    failures += in_view_wrong(folder, tables)
-    return failures
+        return run_steps([
+            ("the traces", lambda: traces_wrong(folder, tables) + struct_fields_traced_wrong()),
+            ("recorded again", lambda: recorded_again_wrong(traced, tables, folder) if again else []),
+            ("stepping", lambda: stepper_wrong(browser, folder, tables)),
+            ("the editor", lambda: editor_wrong(browser, folder, array_sort, short_circuit)),
+            # The page tests' part steps the pages of its two traces; the
+            # whole run every page.
+            ("in view", lambda: in_view_wrong(folder, tables)),
+        ])
 
 
 def main():
