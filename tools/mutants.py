@@ -520,9 +520,9 @@ MUTANTS = [
     ("sandbox_folders_left_when_stopped", "tools/check/stopping.cpp", "        remove_sandbox_folders();\n",
      "", "without-bubblewrap", False,
      "Check.CtrlCLeavesNoProcessAndNoFolder"),
-    # Half the limit on processes: a fork bomb is still stopped by the count
-    # before either figure, but a version's threads past half the limit are
-    # then refused.
+    # Half the limit on processes: a fork bomb is stopped by the count at
+    # either figure, but the version that starts threads past the limit
+    # tells the two apart.
     ("process_limit_at_the_count", "harness/sandbox.cpp", "limit_words(limits, options.timeout, limits.processes)",
      "limit_words(limits, options.timeout, limits.processes / 2)", "quick", False,
      "Rows/HostileSandbox.KeepsItsPromise/starts_threads_past_the_limit"),
