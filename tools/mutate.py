@@ -155,6 +155,8 @@ def tested(preset, options, log, settings=None):
         return ""
     with open(os.path.join(temporary, "LastTest.log"), encoding="utf-8", errors="replace") as f:
         steps = [line.split(STEP_FAILED, 1)[1].strip() for line in f if STEP_FAILED in line]
+    # A step that raised says nothing; a test run for one step ran that one.
+    steps = steps or [v for k, v in (settings or {}).items() if k == "SUITE_STEP"]
     return names[0] + (": " + steps[0] if steps else "")
 
 
@@ -291,13 +293,19 @@ def main():
         # one's. The test that the table says kills the mutant comes before
         # them all.
         parts = [(n, {}) for n in (tests_run_by(preset, [r]) for r in step[0]) if n] if step else []
+        targets = step[1] if step else None
         if killer:
             test, _, only = killer.partition(": ")
-            number = [str(i) for i, t in enumerate(listed(preset), 1) if t["name"] == test]
-            if not number:
+            found = [(str(i), t) for i, t in enumerate(listed(preset), 1) if t["name"] == test]
+            if not found:
                 problems.append(f"{name}: ctest --preset {preset} has no test {test}")
-            parts.insert(0, (number, {"SUITE_STEP": only} if only else {}))
-        first[name] = (parts, step[1] if step else None)
+            parts.insert(0, ([n for n, _ in found], {"SUITE_STEP": only} if only else {}))
+            # A test executable of the build (GoogleTest's) is a target of
+            # its own name, which the first targets may leave out.
+            command = found[0][1].get("command", []) if found else []
+            if targets and command and "/build/" in command[0] and not command[0].endswith(".py"):
+                targets = sorted(set(targets) | {os.path.basename(command[0])})
+        first[name] = (parts, targets)
     if problems:
         sys.exit("\n".join(problems))
     # The unchanged tree must pass a test before a mutant's failing it
