@@ -30,12 +30,13 @@ apart.
 The campaign's own builds link with lld (Debian's lld), about twice as
 fast as GNU ld (tools_tests: 0.05 s against 0.09 s), though the time goes
 to compiling and to the tests; the builds of the repository are left as
-they are. On 2 cores (taskset -c 0,1) the unchanged tree's builds and
-tests take about 6 minutes, a mutant of the harness about 8 s, one of
-check 20 to 90 s, one of the page scripts a minute or more (the browser's
-tests), and one that passes its first tests (an equivalent one) several
-minutes: the whole campaign, about two hours. Run it by hand, not in CI,
-which runs --list (tools/static-checks).
+they are. On 2 cores (taskset -c 0,1), with --reuse on a clone that an
+earlier campaign built, the unchanged tree's builds and tests take about
+5 minutes, most mutants 2 to 20 s (a build and one test), one whose test
+is a page's in the browser 10 to 80 s, and a survivor several minutes
+(its whole preset): the whole campaign, about 47 minutes. A first
+campaign, on a fresh clone, builds every preset it needs first. Run it by
+hand, not in CI, which runs --list (tools/static-checks).
 """
 import argparse
 import json
