@@ -39,6 +39,7 @@ campaign, on a fresh clone, builds every preset it needs first. Run it by
 hand, not in CI, which runs --list (tools/static-checks).
 """
 import argparse
+import functools
 import json
 import os
 import signal
@@ -123,9 +124,12 @@ def first_step(path):
                  if path.startswith(holder)), None)
 
 
+@functools.cache
 def listed(preset):
     """The tests of a test preset, in the order that its -I numbers count
-    them: the numbers of the build's whole list hold only without a filter."""
+    them: the numbers of the build's whole list hold only without a filter.
+    Asked once a preset: every mutant's first tests are numbered before the
+    first mutant is applied."""
     shown = subprocess.run(["ctest", "--preset", preset, "--show-only=json-v1"], cwd=TREE,
                            capture_output=True, text=True, check=True).stdout
     return json.loads(shown)["tests"]
@@ -157,8 +161,8 @@ def tested(preset, options, log, settings=None):
     with open(os.path.join(temporary, "LastTest.log"), encoding="utf-8", errors="replace") as f:
         steps = [line.split(STEP_FAILED, 1)[1].strip() for line in f if STEP_FAILED in line]
     # A step that raised says nothing; a test run for one step ran that one.
-    steps = steps or [v for k, v in (settings or {}).items() if k == "SUITE_STEP"]
-    return names[0] + (": " + steps[0] if steps else "")
+    step = steps[0] if steps else (settings or {}).get("SUITE_STEP")
+    return names[0] + (": " + step if step else "")
 
 
 # What a test of steps prints when one fails (tests/browser.py).
