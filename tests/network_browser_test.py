@@ -16,9 +16,10 @@ by the wasm test preset (SUITE_TARGET=wasm; skipped under any other).
     an edited version, runs it at its prompt and steps it (the recorder).
   - An update: the gallery written again with another look (Pygments'
     highlighting) on the same host; a reload installs the new service
-    worker, which takes over and deletes the old pages' cache of its scope
-    at once (the tools' cache, the same compiler, stays), and the page is
-    the new one, offline too.
+    worker, which takes over (at once, or at a next visit when Chromium
+    left it waiting) and deletes the old pages' cache of its scope (the
+    tools' cache, the same compiler, stays), and the page is the new one,
+    offline too.
   - A first visit whose Check comes at once, before the service worker
     controls the page: once the page says the compiler is kept, offline,
     the page checks a version.
@@ -156,42 +157,55 @@ caches.keys().then((names) => done(names));
 """
 
 # After a reload onto a new gallery: waits until the service worker that
-# controls the page says it is the new version (it installs, then takes
-# over) and has done taking over (activated: the old caches are gone by
-# then), then gives the caches.
+# controls the page is activated (it installs, then takes over: the old
+# caches are gone by then) and says it is the new version, then gives the
+# caches. The registration is watched from the page; the controller is
+# asked when it is activated, and every 10 s besides. Chromium lets the
+# new worker take over once the old one is idle; as the takeover starts,
+# it has the old worker say it is idle as soon as its events end, and if
+# the old one is busy just then, it says so only when a later event ends.
 NEW_CONTROLLER = """
-const [version, done] = arguments;
+const [version, limit, done] = arguments;
 let over = false;
 const finish = (names) => {
   if (!over) done(names);
   over = true;
 };
-const activated = () => navigator.serviceWorker.ready.then((registration) => {
-  if (registration.active.state === 'activated') caches.keys().then(finish);
-  else registration.active.addEventListener('statechange', activated, {once: true});
-});
+// (The new worker may say so before it is activated: the page asks the
+// registration's active worker, which it is from the start of its
+// activation.)
+let said = false;
 navigator.serviceWorker.addEventListener('message', (e) => {
-  if (!over && e.data.offline && e.data.offline.version === version) activated();
+  if (e.data.offline && e.data.offline.version === version) said = true;
 });
-// The worker is asked when it takes over, and now and then besides: a
-// worker that is asked all the time is never idle, and Chromium activates
-// its successor only once it is.
 const given = performance.now();
-const ask = () => {
-  const controller = navigator.serviceWorker.controller;
-  if (!over && controller) controller.postMessage({ask: 'state'});
-};
-navigator.serviceWorker.addEventListener('controllerchange', ask);
-const now_and_then = () => {
+let asked = null;
+let askedAt = given;
+const look = () => navigator.serviceWorker.getRegistration().then((r) => {
   if (over) return;
-  if (performance.now() - given > 200000) {
-    caches.keys().then((names) => finish(['not taken over after 200 s'].concat(names)));
+  const controller = navigator.serviceWorker.controller;
+  const activated = controller && r && controller === r.active &&
+                    r.active.state === 'activated' && !r.installing && !r.waiting;
+  if (activated && said) {
+    caches.keys().then(finish);
     return;
   }
-  ask();
-  setTimeout(now_and_then, 10000);
-};
-now_and_then();
+  if (controller && (activated && controller !== asked || performance.now() - askedAt > 10000)) {
+    asked = controller;
+    askedAt = performance.now();
+    controller.postMessage({ask: 'state'});
+  }
+  if (performance.now() - given > limit * 1000) {
+    // What the registration holds then says where the update stopped.
+    const workers = ['installing', 'waiting', 'active']
+      .map((w) => `${w}: ${r && r[w] ? r[w].state : 'none'}`);
+    caches.keys().then((names) =>
+      finish([`not taken over after ${limit} s (${workers.join(', ')})`].concat(names)));
+  } else {
+    setTimeout(look, 500);
+  }
+});
+look();
 """
 
 
@@ -321,8 +335,15 @@ def update_wrong(browser, origin, folder, old_version):
     new_version = version_of(folder)
     if new_version == old_version:
         return [f"the gallery written with Pygments has the same version {new_version}"]
-    browser.open(origin + "prime_by_trial.html")
-    names = browser.execute_async(NEW_CONTROLLER, new_version)
+    # The reload installs the new worker, which takes over at once; but
+    # Chromium may leave it waiting while the old one's page is open, and
+    # it then takes over at the next visit at the latest.
+    for visit in range(3):
+        browser.open(origin + "prime_by_trial.html")
+        names = browser.execute_async(NEW_CONTROLLER, new_version, 60)
+        if not names[0].startswith("not taken over") or "waiting: installed" not in names[0]:
+            break
+        print(f"visit {visit + 1}: {names[0]}")
     ours = [n for n in names if n.startswith(f"gallery {origin} ")]
     pages = [n for n in ours if " pages " in n]
     if pages != [f"gallery {origin} pages {new_version}"] or \
