@@ -1,6 +1,7 @@
 #include "sandbox.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -439,6 +440,17 @@ void remove_sandbox_folders()
     folders.clear();
 }
 
+void stopped_late_is_a_time_out(RunResult& run)
+{
+    if (run.signal != SIGXCPU ||
+        run.program_seconds < std::chrono::duration<double>(run.timeout).count())
+        return;
+    run.signal = 0;
+    run.timed_out = true;
+    run.computing_when_stopped = true;
+    run.cpu_seconds_when_stopped = run.cpu_seconds;
+}
+
 namespace {
 
 // How a run in the sandbox ended, its sandbox's own part taken out: how
@@ -451,6 +463,7 @@ void tell_the_end(RunResult& run, const Limits& limits)
         run.signal = run.status - 128;
         run.status = -1;
     }
+    stopped_late_is_a_time_out(run);
     // The filter kills a try to use the network with SIGSYS, which nothing
     // else in a run sends.
     run.network_tried = run.signal == SIGSYS && !isolation().network_filter.empty();

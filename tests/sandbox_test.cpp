@@ -328,6 +328,45 @@ TEST_P(SandboxLeft, NamesTheFiles)
 
 INSTANTIATE_TEST_SUITE_P(Rows, SandboxLeft, testing::ValuesIn(left_files), rows::name_of<Left>);
 
+// The limit on processor time, a second more than the time limit, ends a
+// program that computes past its time limit when the runner is late to
+// stop it (a busy machine): that run is the time-out it was. A program
+// that used up its processor time sooner, with threads on several
+// processors, ran out of it; another signal is left as it is.
+struct Late : rows::Named {
+    int signal;
+    double program_seconds;
+    bool timed_out;
+};
+
+// clang-format off
+const Late late_stops[] = {
+    {{"processor_limit_after_the_time_limit"}, SIGXCPU, 4.1, true},
+    {{"processor_limit_at_the_time_limit"}, SIGXCPU, 3.0, true},
+    {{"processor_limit_before_the_time_limit"}, SIGXCPU, 1.2, false},
+    {{"another_signal_after_the_time_limit"}, SIGSEGV, 4.1, false},
+};
+// clang-format on
+
+class StoppedLate : public testing::TestWithParam<Late> {};
+
+TEST_P(StoppedLate, IsATimeOutOnceItRanItsTimeLimit)
+{
+    const Late& row = GetParam();
+    RunResult run;
+    run.signal = row.signal;
+    run.program_seconds = row.program_seconds;
+    run.timeout = std::chrono::seconds(3);
+    run.cpu_seconds = 4.0;
+    stopped_late_is_a_time_out(run);
+    EXPECT_EQ(run.timed_out, row.timed_out);
+    EXPECT_EQ(run.signal, row.timed_out ? 0 : row.signal);
+    EXPECT_EQ(run.computing_when_stopped, row.timed_out);
+    EXPECT_EQ(run.cpu_seconds_when_stopped, row.timed_out ? 4.0 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoppedLate, testing::ValuesIn(late_stops), rows::name_of<Late>);
+
 // Many runs at once, as check runs a version's cases: each starts. Without
 // bubblewrap, as root, each runs a copy of the program made for it; a copy
 // still open for writing in a command that another thread started
