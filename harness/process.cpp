@@ -570,9 +570,17 @@ void follow_stages(Child& child, const RunOptions& options, Clock::time_point& d
     }
 }
 
+// Whether the command has ended, not yet waited for: its pidfd says so.
+bool has_ended(const Child& child)
+{
+    pollfd ended{child.ended.get(), POLLIN, 0};
+    return child.ended && ::poll(&ended, 1, 0) == 1;
+}
+
 // Whether a run whose limit has come goes on all the same: a line written
 // as the limit came may say that the program has ended, or started, and
-// its limit is then another.
+// its limit is then another; and a command that ended meanwhile (a run
+// without stages: the program itself) ended in time.
 bool stage_said_in_time(Child& child, std::string_view& input, const RunOptions& options,
                         Clock::time_point& deadline, RunResult& run)
 {
@@ -586,7 +594,7 @@ bool stage_said_in_time(Child& child, std::string_view& input, const RunOptions&
     const bool finished = child.finished;
     serve_streams(child, input, milliseconds(0), run);
     follow_stages(child, options, deadline);
-    return child.started != started || child.finished != finished;
+    return child.started != started || child.finished != finished || has_ended(child);
 }
 
 // Gives the child its input and collects its output until it ends (true),
