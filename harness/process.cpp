@@ -374,9 +374,7 @@ struct Child {
     std::string stage_lines;  // what it has said there
     bool started = false;     // it has said that the program has started
     bool finished = false;    // and then that the program has ended
-    Clock::time_point started_at{};
-    Clock::duration program_time{};  // from the one line to the other
-    Tally at_limit;                  // its group as its time limit came
+    Tally at_limit;           // its group as its time limit came
     int wait_status = 0;
     rusage usage{};
 
@@ -559,12 +557,10 @@ std::size_t second_line_end(const std::string& stage_lines)
 void follow_stages(Child& child, const RunOptions& options, Clock::time_point& deadline)
 {
     if (!child.started && child.stage_lines.find('\n') != std::string::npos) {
-        child.started_at = Clock::now();
         deadline = Clock::now() + options.timeout;
         child.started = true;
     }
     if (child.started && !child.finished && second_line_end(child.stage_lines) != 0) {
-        child.program_time = Clock::now() - child.started_at;
         deadline = Clock::now() + options.stage_limit;
         child.finished = true;
     }
@@ -710,8 +706,6 @@ RunResult run_command(const std::vector<std::string>& argv, std::string_view inp
         }
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start_time).count();
-    run.program_seconds =
-        child.finished ? std::chrono::duration<double>(child.program_time).count() : run.seconds;
     run.cpu_seconds = processor_seconds(child.usage);
     run.peak_memory_kb = child.usage.ru_maxrss;
 

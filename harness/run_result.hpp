@@ -20,11 +20,7 @@ struct RunResult {
     bool ended_with_input_open = false;  // ended while the input was held open
     bool input_ended = false;            // all the input was given, and then its end
     double seconds = 0;                  // wall-clock time of the run
-    // Of the program itself: from the line that said it had started to the
-    // one that said it had ended (RunOptions::stage_descriptor), when it
-    // said both; else the run's.
-    double program_seconds = 0;
-    double cpu_seconds = 0;  // processor time it used, user and system
+    double cpu_seconds = 0;              // processor time it used, user and system
     std::chrono::milliseconds timeout{0};
     long peak_memory_kb = 0;  // the most memory it held at once (resident), in KiB
     // How many processes its process group held when it ended or was

@@ -443,7 +443,7 @@ void remove_sandbox_folders()
 void stopped_late_is_a_time_out(RunResult& run)
 {
     if (run.signal != SIGXCPU ||
-        run.program_seconds < std::chrono::duration<double>(run.timeout).count())
+        run.seconds < 0.9 * std::chrono::duration<double>(run.timeout).count())
         return;
     run.signal = 0;
     run.timed_out = true;

@@ -61,11 +61,13 @@ bool sandbox_tells_network();
 // their own.
 void remove_sandbox_folders();
 
-// A run that the limit on processor time ended once the program had run
-// for its time limit met the time limit: its runner was late to stop it
-// (a busy machine kept it from the processor), and the limit, a second
-// more than the time limit, came first. It is made the time-out it was,
-// computing when stopped. Any other run is left as it is.
+// A run that the limit on processor time ended once it had run for
+// nearly its time limit (nine tenths of it, the sandbox's start counted)
+// met the time limit: its runner was late to stop it on a busy machine,
+// and the limit, a second more than the time limit, came first. It is
+// made the time-out it was, computing when stopped. A program that used
+// up its processor time sooner (threads on several processors), and any
+// other run, are left as they are.
 void stopped_late_is_a_time_out(RunResult& run);
 
 // Runs argv (argv[0] a path to the executable, which the program can

@@ -193,22 +193,6 @@ TEST_P(ProcessStages, TimeOnlyTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProcessStages, testing::ValuesIn(stages), rows::name_of<Stages>);
 
-// The program's own time is from the one line to the other: what came
-// before it (half a second) and after it is the command's.
-TEST(ProcessStages, TheProgramsTimeIsFromItsStartToItsEnd)
-{
-    RunOptions options;
-    options.timeout = std::chrono::seconds(5);
-    options.stage_descriptor = 3;
-    options.stage_limit = std::chrono::seconds(5);
-    RunResult run = run_command(
-        {"sh", "-c", "sleep 0.5; echo started >&3; sleep 0.3; echo ended >&3; sleep 0.5"}, "",
-        options);
-    EXPECT_TRUE(run.exited() && run.status == 0) << describe_end(run);
-    EXPECT_GE(run.program_seconds, 0.3);
-    EXPECT_LE(run.program_seconds, run.seconds - 0.5);
-}
-
 // What a run started and left in its process group when it ended by
 // itself ends with it (RunOptions::end_whole_group), one process as well
 // as several, a grandchild too; and the run does not wait for them.

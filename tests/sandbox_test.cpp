@@ -335,15 +335,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, SandboxLeft, testing::ValuesIn(left_files), rows:
 // processors, ran out of it; another signal is left as it is.
 struct Late : rows::Named {
     int signal;
-    double program_seconds;
+    double seconds;
     bool timed_out;
 };
 
 // clang-format off
 const Late late_stops[] = {
     {{"processor_limit_after_the_time_limit"}, SIGXCPU, 4.1, true},
-    {{"processor_limit_at_the_time_limit"}, SIGXCPU, 3.0, true},
-    {{"processor_limit_before_the_time_limit"}, SIGXCPU, 1.2, false},
+    {{"processor_limit_near_the_time_limit"}, SIGXCPU, 2.8, true},
+    {{"processor_limit_well_before_the_time_limit"}, SIGXCPU, 2.6, false},
     {{"another_signal_after_the_time_limit"}, SIGSEGV, 4.1, false},
 };
 // clang-format on
@@ -355,7 +355,7 @@ TEST_P(StoppedLate, IsATimeOutOnceItRanItsTimeLimit)
     const Late& row = GetParam();
     RunResult run;
     run.signal = row.signal;
-    run.program_seconds = row.program_seconds;
+    run.seconds = row.seconds;
     run.timeout = std::chrono::seconds(3);
     run.cpu_seconds = 4.0;
     stopped_late_is_a_time_out(run);
