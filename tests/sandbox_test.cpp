@@ -329,10 +329,11 @@ TEST_P(SandboxLeft, NamesTheFiles)
 INSTANTIATE_TEST_SUITE_P(Rows, SandboxLeft, testing::ValuesIn(left_files), rows::name_of<Left>);
 
 // The limit on processor time, a second more than the time limit, ends a
-// program that computes past its time limit when the runner is late to
-// stop it (a busy machine): that run is the time-out it was. A program
-// that used up its processor time sooner, with threads on several
-// processors, ran out of it; another signal is left as it is.
+// program that computes to its time limit when the runner is late to stop
+// it (a busy machine): a run that lasted nine tenths of its limit is the
+// time-out it was. A program that used up its processor time sooner, with
+// threads on several processors, ran out of it; another signal is left as
+// it is.
 struct Late : rows::Named {
     int signal;
     double seconds;
